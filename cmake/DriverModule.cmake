@@ -1,0 +1,24 @@
+# kalp_add_module(<target> FILE <windows file name> EXPORTS <version script> SOURCES ...)
+# Builds one deliverable as a shared object with its Windows file name. Only the
+# names in the version script are exported; everything else, the module's own
+# operator new and delete included, stays local to the module.
+function(kalp_add_module target)
+  cmake_parse_arguments(ARG "NO_CORE" "FILE;EXPORTS" "SOURCES;LIBS" ${ARGN})
+  get_filename_component(base ${ARG_FILE} NAME_WLE)
+  get_filename_component(ext ${ARG_FILE} LAST_EXT)
+  add_library(${target} SHARED ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${base}
+    SUFFIX ${ext}
+    LIBRARY_OUTPUT_DIRECTORY ${KALP_MODULE_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${ARG_EXPORTS})
+  target_link_options(${target} PRIVATE
+    "-Wl,--version-script=${ARG_EXPORTS}" "-Wl,-Bsymbolic")
+  if(NOT ARG_NO_CORE)
+    target_link_libraries(${target} PRIVATE common)
+  endif()
+  target_link_libraries(${target} PRIVATE platform ${ARG_LIBS})
+endfunction()
