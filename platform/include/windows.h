@@ -4,6 +4,7 @@
 #include <win/types.h>
 #include <win/error.h>
 #include <win/kernel32.h>
+#include <win/profile.h>
 #include <win/strings.h>
 #include <win/advapi32.h>
 #include <win/crt.h>
