@@ -1,7 +1,10 @@
-# kalp_add_module(<target> FILE <windows file name> EXPORTS <version script> SOURCES ...)
+# kalp_add_module(<target> FILE <windows file name> EXPORTS <version script>
+#                 [NO_CORE] SOURCES ... [LIBS ...])
 # Builds one deliverable as a shared object with its Windows file name. Only the
 # names in the version script are exported; everything else, the module's own
-# operator new and delete included, stays local to the module.
+# operator new and delete included, stays local to the module. A module with
+# the core links the core library and its operator new and delete; NO_CORE
+# modules keep the runtime's allocator.
 function(kalp_add_module target)
   cmake_parse_arguments(ARG "NO_CORE" "FILE;EXPORTS" "SOURCES;LIBS" ${ARGN})
   get_filename_component(base ${ARG_FILE} NAME_WLE)
@@ -15,10 +18,12 @@ function(kalp_add_module target)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${ARG_EXPORTS})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE -fno-exceptions -fcheck-new)
   target_link_options(${target} PRIVATE
     "-Wl,--version-script=${ARG_EXPORTS}" "-Wl,-Bsymbolic")
   if(NOT ARG_NO_CORE)
-    target_link_libraries(${target} PRIVATE common)
+    target_link_libraries(${target} PRIVATE common common_new)
   endif()
   target_link_libraries(${target} PRIVATE platform ${ARG_LIBS})
 endfunction()

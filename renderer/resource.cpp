@@ -1,0 +1,9 @@
+// String table of the rendering modules.
+#include <windows.h>
+#include <restable.h>
+
+#include "common/modulestrings.h"
+
+static const RESOURCE_ENTRY kEntries[] = {KALP_MODULE_STRING_ROWS};
+
+KALP_EXPORT const RESOURCE_TABLE KalpResourceTable = {sizeof(kEntries) / sizeof(kEntries[0]), kEntries};
