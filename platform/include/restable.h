@@ -34,9 +34,11 @@ typedef struct _ORDINAL_ENTRY {
 #define RESOURCE_TABLE_SYMBOL "KalpResourceTable"
 #define ORDINAL_TABLE_SYMBOL "KalpOrdinalTable"
 
+// Exports a function or table. Exported data that is not const is declared
+// with it first and defined without it: an initialised extern "C" object warns.
 #define KALP_EXPORT extern "C" __attribute__((visibility("default")))
 
-// A string-table row of a module's table.
+// A string-table row of a module's table; text is a literal or WCHAR array.
 #define STRING_RESOURCE(id, lang, text) \
   { RT_STRING_ID, (LPCWSTR)(ULONG_PTR)(WORD)(id), (lang), (text), (DWORD)(sizeof(text) - sizeof(WCHAR)) }
 #define RT_STRING_ID ((LPCWSTR)(ULONG_PTR)6)

@@ -61,24 +61,36 @@ PVOID WINAPI InterlockedCompareExchangePointer(PVOID volatile* lpDestination, PV
 DWORD WINAPI GetCurrentThreadId(void);
 DWORD WINAPI GetCurrentProcessId(void);
 
-// Modules
+// Modules. A bare name is looked up among the built-in and loaded modules,
+// then in System32, then in the driver folder; a name without extension gets
+// ".dll". DllMain gets DLL_PROCESS_ATTACH at the first load (FALSE: detach,
+// unload, ERROR_DLL_INIT_FAILED) and DLL_PROCESS_DETACH at the last FreeLibrary.
+// Missing file: ERROR_MOD_NOT_FOUND; not a module: ERROR_BAD_EXE_FORMAT.
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1
 #define DLL_THREAD_ATTACH 2
 #define DLL_THREAD_DETACH 3
 
 #define DONT_RESOLVE_DLL_REFERENCES 0x00000001
+// Resources only: no DllMain, no exports, not found by GetModuleHandle.
 #define LOAD_LIBRARY_AS_DATAFILE 0x00000002
 #define LOAD_WITH_ALTERED_SEARCH_PATH 0x00000008
 
 HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName);
 HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName);
+// hFile must be NULL (ERROR_INVALID_PARAMETER).
 HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
 HMODULE WINAPI LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
 BOOL WINAPI FreeLibrary(HMODULE hLibModule);
+// By name, or by ordinal (MAKEINTRESOURCEA(n)); only the module's own exports.
 FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+// NULL: the main program. A path that does not fit is cut to nSize-1
+// characters plus the terminator; the answer is then nSize, with
+// ERROR_INSUFFICIENT_BUFFER.
 DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+// A loaded module by file name (".dll" when without extension) or path,
+// without case; NULL: the main program. No reference is added.
 HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
 
@@ -94,13 +106,24 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
 #define RT_GROUP_ICON MAKEINTRESOURCEW(14)
 #define RT_VERSION MAKEINTRESOURCEW(16)
 
+// Names and types are integer ids, "#123", or strings compared without case.
+// Without a language (or with 0) the machine's language wins, then neutral,
+// then English, then any. Errors: ERROR_RESOURCE_DATA_NOT_FOUND (no resources),
+// _TYPE_NOT_FOUND, _NAME_NOT_FOUND, _LANG_NOT_FOUND.
 HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
 HRSRC WINAPI FindResourceExW(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, WORD wLanguage);
 HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);
+// The data, valid while the module stays loaded.
 LPVOID WINAPI LockResource(HGLOBAL hResData);
 DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
+// Obsolete: always FALSE.
 BOOL WINAPI FreeResource(HGLOBAL hResData);
+// Copies at most cchBufferMax-1 characters plus the terminator and answers the
+// count copied; 0 (and an empty buffer) when the string is missing. With
+// cchBufferMax 0, *(LPCWSTR*)lpBuffer gets the read-only, unterminated text
+// and the answer is its length.
 int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
+// In the ANSI code page; counts bytes and never cuts a character in two.
 int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
 
 // Files
