@@ -92,7 +92,9 @@ DECLARE_HANDLE(HRSRC);
 typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
 
-typedef int(WINAPI* FARPROC)();
+// void(*)(void) rather than Windows' int-returning form: g++ lets it be cast to
+// any function type without -Wcast-function-type, as module code does with it.
+typedef void(WINAPI* FARPROC)(void);
 
 #ifndef TRUE
 #define TRUE 1
