@@ -1,0 +1,118 @@
+// Keyword prefix of the printer description.
+#include "common/keywordprefix.h"
+
+#include <ctype.h>
+#include <string.h>
+#include <winspool.h>
+
+#include "common/coremain.h"
+#include "common/debuglog.h"
+#include "common/memory.h"
+#include "common/stringlist.h"
+
+static const CHAR kDbgSource[] = "keywordprefix";
+static const CHAR kInternalPrefix[] = "QV";
+
+#define DATAFILE_PATH_BYTES 256
+
+BOOL isNotInternalPrefixed(LPCSTR pszKeyword) {
+  return pszKeyword == NULL || strncmp(pszKeyword, kInternalPrefix, 2) != 0;
+}
+
+KeywordPrefix::KeywordPrefix() { m_chPrefix[0] = m_chPrefix[1] = '\0'; }
+
+KeywordPrefix::KeywordPrefix(HANDLE hPrinter) {
+  m_chPrefix[0] = m_chPrefix[1] = '\0';
+  if (hPrinter == NULL) return;
+  DWORD cbNeeded = 0;
+  GetPrinterDriverW(hPrinter, NULL, 2, NULL, 0, &cbNeeded);
+  if (cbNeeded < sizeof(DRIVER_INFO_2W)) {
+    DBGLOG(DBG_WARN, "no driver information (%d).\n", (int)GetLastError());
+    return;
+  }
+  BYTE* pInfo = NULL;
+  if (!memAlloc(NULL, (void**)&pInfo, cbNeeded)) return;
+  if (GetPrinterDriverW(hPrinter, NULL, 2, pInfo, cbNeeded, &cbNeeded)) {
+    const DRIVER_INFO_2W* pDriver = (const DRIVER_INFO_2W*)pInfo;
+    if (pDriver->pDataFile && pDriver->pDataFile[0] != 0) setFromDataFile(pDriver->pDataFile);
+  }
+  memFree(pInfo);
+}
+
+BOOL KeywordPrefix::setFromDataFile(LPCWSTR pszDataFile) {
+  if (pszDataFile == NULL) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  CHAR szPath[DATAFILE_PATH_BYTES];
+  if (wideToMulti(szPath, pszDataFile, sizeof(szPath), CP_ACP) == 0) {
+    DBGLOG(DBG_WARN, "data file path does not convert.\n");
+    return FALSE;
+  }
+  CHAR szName[DATAFILE_PATH_BYTES];
+  _splitpath(szPath, NULL, NULL, szName, NULL);
+  if (szName[0] == '\0' || szName[1] == '\0') {
+    DBGLOG(DBG_WARN, "data file name too short for a prefix: %s\n", szName);
+    return FALSE;
+  }
+  m_chPrefix[0] = (CHAR)toupper((unsigned char)szName[0]);
+  m_chPrefix[1] = (CHAR)toupper((unsigned char)szName[1]);
+  return TRUE;
+}
+
+BOOL KeywordPrefix::toPpdKeyword(LPCSTR pszKeyword, LPSTR pszDest, DWORD cbDest) const {
+  if (pszKeyword == NULL || pszDest == NULL) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  size_t cb = strlen(pszKeyword) + 1;
+  if (cb > cbDest) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  memmove(pszDest, pszKeyword, cb);
+  if (isKnown() && !isNotInternalPrefixed(pszDest)) {
+    pszDest[0] = m_chPrefix[0];
+    pszDest[1] = m_chPrefix[1];
+  }
+  return TRUE;
+}
+
+BOOL KeywordPrefix::toPpdKeywordList(LPCSTR pszList, LPSTR pszDest, DWORD cbDest) const {
+  if (pszList == NULL || pszDest == NULL || cbDest == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  StringList list;
+  if (!list.append(pszList)) {
+    DBGLOG(DBG_WARN, "keyword list longer than %d bytes.\n", STRINGLIST_BYTES);
+    return FALSE;
+  }
+  if (list.used() + 1 > cbDest) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  LPSTR pszOut = pszDest;
+  for (LPCSTR psz = list.first(); psz; psz = list.next()) {
+    DWORD cb = (DWORD)strlen(psz) + 1;
+    toPpdKeyword(psz, pszOut, cb);
+    pszOut += cb;
+  }
+  *pszOut = '\0';
+  return TRUE;
+}
+
+int KeywordPrefix::toInternalKeyword(LPSTR pszKeyword) const {
+  if (pszKeyword == NULL || !isKnown()) return 1;
+  int iCompare = strncmp(pszKeyword, m_chPrefix, 2);
+  if (iCompare == 0) {
+    pszKeyword[0] = kInternalPrefix[0];
+    pszKeyword[1] = kInternalPrefix[1];
+  }
+  return iCompare;
+}
+
+void KeywordPrefix::toInternalKeywordList(LPSTR pszList) const {
+  if (pszList == NULL) return;
+  for (LPSTR psz = pszList; *psz != '\0'; psz += strlen(psz) + 1) toInternalKeyword(psz);
+}
