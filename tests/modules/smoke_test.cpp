@@ -73,12 +73,11 @@ TEST_P(SmokeTest, LoadsAnswersAndUnloads) {
     EXPECT_EQ(loadString(module, 2), d.string2 ? d.string2 : u"");
 
     EXPECT_NE(GetProcAddress(module, "DllMain"), nullptr);
+    EXPECT_NE(GetProcAddress(module, "KalpResourceTable"), nullptr);
     for (const char* local : kLocalNames) EXPECT_EQ(GetProcAddress(module, local), nullptr) << local;
-    for (size_t i = 0; i < d.exports.size(); ++i) {
-      FARPROC byName = GetProcAddress(module, d.exports[i]);
-      if (d.ordinals) {
-        EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(i + 1)), byName) << d.exports[i];
-      }
+    // An ordinal answers what its name answers: the entry once built, NULL before.
+    for (size_t i = 0; d.ordinals && i < d.exports.size(); ++i) {
+      EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(i + 1)), GetProcAddress(module, d.exports[i])) << d.exports[i];
     }
     EXPECT_TRUE(FreeLibrary(module));
     EXPECT_EQ(sim::moduleLoadCount(path), 0);
