@@ -1,6 +1,6 @@
 // Conversions between the machine's ANSI code page and UTF-16 for the A forms
-// of the platform's functions. Unmappable characters become '?', as the A
-// forms of Windows do.
+// of the platform's functions, with the default characters of
+// MultiByteToWideChar and WideCharToMultiByte for what does not convert.
 #pragma once
 
 #include <string>
