@@ -27,6 +27,8 @@ struct Deliverable {
   bool ordinals;  // exports by ordinal 1..n in the order above
 };
 
+void PrintTo(const Deliverable& d, std::ostream* os) { *os << d.fileName; }
+
 const Deliverable kDeliverables[] = {
     {"kalpdrvj.fpl", kSettingsKey, u"kalpdrvj", {"OupmFunction"}, false},
     {"kalzown32.dll", nullptr, nullptr,
