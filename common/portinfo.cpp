@@ -1,0 +1,163 @@
+#include "common/portinfo.h"
+
+#include <string.h>
+
+#include "common/memory.h"
+
+static const WCHAR kValueLastCheckedPort[] = u"OEMLastCheckedPort";
+static const WCHAR kValueProtocol[] = u"Protocol";
+static const WCHAR kPortFile[] = u"FILE:";
+static const WCHAR kPortCom[] = u"COM";
+static const WCHAR kPortLpt[] = u"LPT";
+static const WCHAR kPortQvUsb[] = u"QVUSB";
+static const WCHAR kPortUsb[] = u"USB";
+
+#define PORT_NAME_CHARS MAX_PATH
+#define USB_PORT_DIGITS 3
+#define SECONDS_PER_DAY 86400
+
+static BOOL isDigit(WCHAR ch) { return ch >= u'0' && ch <= u'9'; }
+
+static BOOL startsWith(LPCWSTR pszText, LPCWSTR pszPrefix) {
+  return wcsncmp(pszText, pszPrefix, wcslen(pszPrefix)) == 0;
+}
+
+// A copy of the port, cut to fit, with ":" appended when it does not end with one.
+static void withColon(LPWSTR pszOut, LPCWSTR pszPort) {
+  lstrcpynW(pszOut, pszPort, PORT_NAME_CHARS);
+  DWORD cch = (DWORD)lstrlenW(pszOut);
+  if (cch == 0 || pszOut[cch - 1] != u':') {
+    pszOut[cch] = u':';
+    pszOut[cch + 1] = 0;
+  }
+}
+
+BOOL updateLastCheckedPort(HANDLE hPrinter, LPCWSTR pszPort) {
+  if (hPrinter == NULL || pszPort == NULL) return FALSE;
+  WCHAR szStored[PORT_NAME_CHARS];
+  DWORD dwType = REG_NONE;
+  DWORD cbNeeded = 0;
+  DWORD dwResult = GetPrinterDataW(hPrinter, (LPWSTR)kValueLastCheckedPort, &dwType, (LPBYTE)szStored,
+                                   sizeof(szStored), &cbNeeded);
+  // Only a terminated text is compared; anything else counts as no port checked yet.
+  if (dwResult == ERROR_SUCCESS && dwType == REG_SZ && cbNeeded >= sizeof(WCHAR) && cbNeeded <= sizeof(szStored) &&
+      szStored[cbNeeded / sizeof(WCHAR) - 1] == 0) {
+    WCHAR szOld[PORT_NAME_CHARS + 1];
+    WCHAR szNew[PORT_NAME_CHARS + 1];
+    withColon(szOld, szStored);
+    withColon(szNew, pszPort);
+    if (_wcsicmp(szOld, szNew) == 0) return FALSE;
+  }
+  DWORD cbPort = ((DWORD)lstrlenW(pszPort) + 1) * sizeof(WCHAR);
+  SetPrinterDataW(hPrinter, (LPWSTR)kValueLastCheckedPort, REG_SZ, (LPBYTE)pszPort, cbPort);
+  return TRUE;
+}
+
+BOOL matchesPortPattern(LPCWSTR pszPort, LPCWSTR pszPrefix) {
+  if (pszPort == NULL || pszPrefix == NULL || !startsWith(pszPort, pszPrefix)) return FALSE;
+  LPCWSTR psz = pszPort + wcslen(pszPrefix);
+  if (!isDigit(*psz)) return FALSE;
+  while (isDigit(*psz)) psz++;
+  return psz[0] == u':' && psz[1] == 0;
+}
+
+// "USB" and exactly three digits, then "," or the end.
+static BOOL isUsbPort(LPCWSTR pszPort) {
+  if (!startsWith(pszPort, kPortUsb)) return FALSE;
+  LPCWSTR psz = pszPort + wcslen(kPortUsb);
+  for (int i = 0; i < USB_PORT_DIGITS; i++) {
+    if (!isDigit(psz[i])) return FALSE;
+  }
+  return psz[USB_PORT_DIGITS] == u',' || psz[USB_PORT_DIGITS] == 0;
+}
+
+BOOL isNetworkPort(HANDLE hPrinter, LPCWSTR pszPort) {
+  if (hPrinter == NULL || pszPort == NULL) return FALSE;
+  if (startsWith(pszPort, kPortFile) || matchesPortPattern(pszPort, kPortCom) || matchesPortPattern(pszPort, kPortLpt) ||
+      startsWith(pszPort, kPortQvUsb) || isUsbPort(pszPort)) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL updatePortProtocol(HANDLE hPrinter, LPCWSTR pszPort) {
+  if (!updateLastCheckedPort(hPrinter, pszPort)) return FALSE;
+  WCHAR szPort[PORT_NAME_CHARS + 1];
+  lstrcpynW(szPort, pszPort, PORT_NAME_CHARS);
+  _wcsupr(szPort);
+  DWORD dwProtocol = PORT_PROTOCOL_LOCAL;
+  if (isNetworkPort(hPrinter, szPort)) {
+    WCHAR szColon[PORT_NAME_CHARS + 1];
+    withColon(szColon, szPort);
+    if (isNetworkPort(hPrinter, szColon)) dwProtocol = PORT_PROTOCOL_NETWORK;
+  }
+  return SetPrinterDataW(hPrinter, (LPWSTR)kValueProtocol, REG_DWORD, (LPBYTE)&dwProtocol, sizeof(dwProtocol)) ==
+         ERROR_SUCCESS;
+}
+
+PRINTER_INFO_2W* allocPrinterInfo2(HANDLE hPrinter) {
+  if (hPrinter == NULL) return NULL;
+  DWORD cbNeeded = 0;
+  GetPrinterW(hPrinter, 2, NULL, 0, &cbNeeded);
+  if (cbNeeded < sizeof(PRINTER_INFO_2W)) return NULL;
+  PRINTER_INFO_2W* pInfo = NULL;
+  if (!memAlloc(NULL, (void**)&pInfo, cbNeeded)) return NULL;
+  if (!GetPrinterW(hPrinter, 2, (LPBYTE)pInfo, cbNeeded, &cbNeeded)) {
+    memFree(pInfo);
+    return NULL;
+  }
+  return pInfo;
+}
+
+void freePrinterInfo2(PRINTER_INFO_2W* pInfo) {
+  if (pInfo != NULL) memFree(pInfo);
+}
+
+BOOL isRawOnlyPrinter(HANDLE hPrinter) {
+  PRINTER_INFO_2W* pInfo = allocPrinterInfo2(hPrinter);
+  if (pInfo == NULL) return FALSE;
+  BOOL bRawOnly = (pInfo->Attributes & PRINTER_ATTRIBUTE_RAW_ONLY) != 0;
+  freePrinterInfo2(pInfo);
+  return bRawOnly;
+}
+
+static LONGLONG daysFromCivil(LONGLONG y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  LONGLONG era = (y >= 0 ? y : y - 399) / 400;
+  unsigned yoe = (unsigned)(y - era * 400);
+  unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + (LONGLONG)doe - 719468;
+}
+
+static LONGLONG systemTimeSeconds(const SYSTEMTIME* pst) {
+  return daysFromCivil(pst->wYear, pst->wMonth, pst->wDay) * SECONDS_PER_DAY + pst->wHour * 3600LL +
+         pst->wMinute * 60LL + pst->wSecond;
+}
+
+// The machine's offset of local time from UTC, whole minutes.
+static LONGLONG localBiasSeconds(void) {
+  SYSTEMTIME stUtc;
+  SYSTEMTIME stLocal;
+  GetSystemTime(&stUtc);
+  GetLocalTime(&stLocal);
+  LONGLONG llDiff = systemTimeSeconds(&stLocal) - systemTimeSeconds(&stUtc);
+  LONGLONG llMinutes = (llDiff + (llDiff >= 0 ? 30 : -30)) / 60;
+  return llMinutes * 60;
+}
+
+struct tm* nextStartTime(time_t tNow, int iMinute, int iHour) {
+  // Local time is broken down as UTC shifted by the machine's bias.
+  time_t tLocal = (time_t)(tNow + localBiasSeconds());
+  struct tm* pTime = gmtime(&tLocal);
+  if (pTime == NULL) return NULL;
+  if (iHour * 60 + iMinute < pTime->tm_hour * 60 + pTime->tm_min) {
+    tLocal += SECONDS_PER_DAY;
+    pTime = gmtime(&tLocal);
+    if (pTime == NULL) return NULL;
+  }
+  pTime->tm_sec = 0;
+  pTime->tm_hour = iHour;
+  pTime->tm_min = iMinute;
+  return pTime;
+}
