@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <sim/faults.h>
+
 #include "common/growablebuffer.h"
 #include "common/memory.h"
 #include "core_harness.h"
@@ -101,6 +103,20 @@ TEST(GrowableBufferTest, RefusedArgumentsKeepTheContent) {
   EXPECT_FALSE(buffer.reserve(0xFFFFFFFFu));
   EXPECT_EQ(contentOf(buffer), "ab");
   EXPECT_EQ(buffer.capacity(), 8u);
+}
+
+TEST(GrowableBufferTest, FailedGrowthKeepsTheContent) {
+  CoreHarness core;
+  GrowableBuffer buffer(4);
+  ASSERT_TRUE(buffer.append("abcd", 4));
+  sim::refuseInPlaceGrowth(true);
+  sim::failAllocations(0);
+  EXPECT_FALSE(buffer.append("e", 1));
+  sim::clearFaults();
+  EXPECT_EQ(contentOf(buffer), "abcd");
+  EXPECT_EQ(buffer.capacity(), 4u);
+  EXPECT_TRUE(buffer.append("e", 1));
+  EXPECT_EQ(contentOf(buffer), "abcde");
 }
 
 }  // namespace
