@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "common/debuglog.h"
+#include "common/stringlist.h"
 
 static const CHAR kDbgSource[] = "devmode";
 
@@ -102,21 +103,18 @@ static WORD readWord(const BYTE* pb) {
   return w;
 }
 
-// The index-th text of a multi-string, or NULL.
+// The index-th option of a row's list (the row's own text), or NULL.
 static LPCSTR optionAt(LPCSTR pmszOptions, DWORD dwIndex) {
-  for (LPCSTR psz = pmszOptions; *psz != '\0'; psz += strlen(psz) + 1) {
-    if (dwIndex-- == 0) return psz;
-  }
-  return NULL;
+  if (dwIndex > 0x7FFFFFFF) return NULL;
+  StringList options(pmszOptions);
+  LPCSTR pszCopy = options.at((LONG)dwIndex);
+  return pszCopy != NULL ? pmszOptions + (pszCopy - options.buffer()) : NULL;
 }
 
-// Index of the exactly equal text, or -1.
-static int optionIndex(LPCSTR pmszOptions, LPCSTR pszValue) {
-  int i = 0;
-  for (LPCSTR psz = pmszOptions; *psz != '\0'; psz += strlen(psz) + 1, ++i) {
-    if (strcmp(psz, pszValue) == 0) return i;
-  }
-  return -1;
+// Index of the exactly equal option, or -1.
+static LONG optionIndex(LPCSTR pmszOptions, LPCSTR pszValue) {
+  LONG lIndex = -1;
+  return findInMultiSz(pmszOptions, pszValue, &lIndex) != NULL ? lIndex : -1;
 }
 
 static BOOL copyText(LPCSTR pszText, DWORD cbBuf, void* pBuf) {
@@ -289,12 +287,12 @@ BOOL writeOemField(const OemDevmodeField* pField, const void* pValue, BYTE* pBod
   }
   if (pField->pfnWrite != NULL) return pField->pfnWrite(pField, pValue, pBody);
   if (pField->dwType == OEMDM_TYPE_ANSI && pField->pmszOptions != NULL) {
-    int iIndex = optionIndex(pField->pmszOptions, (LPCSTR)pValue);
-    if (iIndex < 0) {
+    LONG lIndex = optionIndex(pField->pmszOptions, (LPCSTR)pValue);
+    if (lIndex < 0) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    pBody[pField->dwOffset] = (BYTE)iIndex;
+    pBody[pField->dwOffset] = (BYTE)lIndex;
     return TRUE;
   }
   if (pField->dwType == OEMDM_TYPE_BOOL) {
@@ -413,13 +411,13 @@ BOOL getJobTypeKeyword(const OemDevmodeField* pField, DWORD* pdwType, DWORD cbBu
 }
 
 BOOL setJobTypeKeyword(const OemDevmodeField* pField, const void* pValue, BYTE* pBody) {
-  int iIndex = optionIndex(pField->pmszOptions, (LPCSTR)pValue);
-  if (iIndex < 0) {
+  LONG lIndex = optionIndex(pField->pmszOptions, (LPCSTR)pValue);
+  if (lIndex < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   DWORD dwFlags = readDword(pBody + kFlagsOffset);
-  writeDword(pBody + kFlagsOffset, (dwFlags & ~kJobTypeMask) | kJobTypeFlags[iIndex]);
+  writeDword(pBody + kFlagsOffset, (dwFlags & ~kJobTypeMask) | kJobTypeFlags[lIndex]);
   return TRUE;
 }
 
@@ -441,18 +439,18 @@ BOOL getImageRotationKeyword(const OemDevmodeField* pField, DWORD* pdwType, DWOR
 }
 
 BOOL setImageRotationKeyword(const OemDevmodeField* pField, const void* pValue, BYTE* pBody) {
-  int iIndex = optionIndex(pField->pmszOptions, (LPCSTR)pValue);
-  if (iIndex < 0) {
+  LONG lIndex = optionIndex(pField->pmszOptions, (LPCSTR)pValue);
+  if (lIndex < 0) {
     DBGLOG(DBG_ERROR, kMsgInvalidOption);
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   DWORD dwFlags = readDword(pBody + kFlagsOffset);
-  if (iIndex == 0) {
+  if (lIndex == 0) {
     writeDword(pBody + kFlagsOffset, dwFlags & ~OEMDM_FLAG_IMAGEROTATION);
     return TRUE;
   }
-  WORD wRotation = (WORD)(iIndex - 1);
+  WORD wRotation = (WORD)(lIndex - 1);
   memcpy(pBody + kRotationOffset, &wRotation, sizeof(wRotation));
   writeDword(pBody + kFlagsOffset, dwFlags | OEMDM_FLAG_IMAGEROTATION);
   return TRUE;
