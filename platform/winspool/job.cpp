@@ -1,4 +1,5 @@
 // Jobs in a printer's queue, as GetJob answers them.
+#include "kernel32/time.h"
 #include "winspool/packing.h"
 #include "winspool/spooler_store.h"
 
@@ -25,7 +26,7 @@ void fillCommon(BufferPacker& p, const QueuedJob& q, Info& out) {
   out.Position = q.position;
   out.TotalPages = j.totalPages;
   out.PagesPrinted = j.pagesPrinted;
-  out.Submitted = systemTimeFromUtcMs(j.submittedUtcMs);
+  out.Submitted = platform::systemTimeFromMs(j.submittedUtcMs);
 }
 
 template <class F, class Info>

@@ -90,31 +90,6 @@ std::vector<BYTE> devModeToAnsi(const std::vector<BYTE>& wide) {
   return out;
 }
 
-SYSTEMTIME systemTimeFromUtcMs(int64_t utcMs) {
-  int64_t days = utcMs >= 0 ? utcMs / 86400000 : -((-utcMs + 86399999) / 86400000);
-  int64_t msOfDay = utcMs - days * 86400000;
-  // Civil date of a day count since 1970-01-01, in eras of 400 years.
-  int64_t z = days + 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  SYSTEMTIME st{};
-  st.wYear = static_cast<WORD>(year);
-  st.wMonth = static_cast<WORD>(month);
-  st.wDay = static_cast<WORD>(day);
-  st.wDayOfWeek = static_cast<WORD>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
-  st.wHour = static_cast<WORD>(msOfDay / 3600000);
-  st.wMinute = static_cast<WORD>(msOfDay / 60000 % 60);
-  st.wSecond = static_cast<WORD>(msOfDay / 1000 % 60);
-  st.wMilliseconds = static_cast<WORD>(msOfDay % 1000);
-  return st;
-}
-
 LPWSTR WideForm::text(BufferPacker& packer, std::u16string_view value) {
   return placeText(packer, std::u16string(value) + u'\0');
 }

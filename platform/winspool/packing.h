@@ -74,8 +74,6 @@ std::vector<BYTE> devModeToAnsi(const std::vector<BYTE>& wide);
 bool isWholeDevMode(const void* data, size_t size);
 size_t devModeSize(const DEVMODEW& devMode);
 
-SYSTEMTIME systemTimeFromUtcMs(int64_t utcMs);
-
 // The texts of the W forms: UTF-16 as stored.
 struct WideForm {
   using Str = LPWSTR;
