@@ -45,7 +45,7 @@ static const OemDevmodeField kFields[] = {
      setJobTypeKeyword},
     {"$ImageRotation", OEMDM_TYPE_ANSI, kRotationOffset, 0, kImageRotationOptions, OEMDM_FLAG_IMAGEROTATION,
      getImageRotationKeyword, setImageRotationKeyword},
-    ROW_OPTIONS("$SpecifyDocName", bSpecifyDocName, "Auto\0Input\0"),
+    ROW_OPTIONS(OEMDM_KEY_SPECIFYDOCNAME, bSpecifyDocName, "Auto\0Input\0"),
     ROW_OPTIONS("$BannerSheet", bBannerSheet, "UsePrinterSetting\0PrintStartPage\0None\0"),
     ROW_OPTIONS("$BindMarginLocation", bBindMarginLocation,
                 "None\0TopSef\0LeftSef\0RightSef\0BottomSef\0TopLef\0LeftLef\0RightLef\0BottomLef\0"),

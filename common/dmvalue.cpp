@@ -6,6 +6,7 @@
 
 #include "common/debuglog.h"
 #include "common/memory.h"
+#include "common/pdvalue.h"
 #include "common/preconfig.h"
 
 static const CHAR kDbgSource[] = "dmvalue";
@@ -161,6 +162,10 @@ BOOL DevmodeValues::ensureDefault() {
   }
   m_pDefault = (OemDevmode*)pv;
   initOemDevmode(m_pDefault);
+  // The printer's secure-print support decides whether names are asked for.
+  if (m_pHolder != NULL) {
+    setDevmodeField(m_pDefault, OEMDM_KEY_SPECIFYDOCNAME, OEMDM_TYPE_ANSI, m_pHolder->getSpecifyDocNameDefault());
+  }
   return TRUE;
 }
 

@@ -1,4 +1,9 @@
 // DEVMODE values by keyword: conversions, the owned default and enforced pre-configuration values.
+#include <windows.h>
+#include <winspool.h>
+
+#include <sim/spooler.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +12,7 @@
 
 #include "common/devmode.h"
 #include "common/dmvalue.h"
+#include "common/pdvalue.h"
 #include "common/preconfig.h"
 #include "core_harness.h"
 
@@ -363,6 +369,32 @@ TEST(DmValueTest, PublicDevmodeWithRecordIsWrittenInPlace) {
   ASSERT_NE(values.devmode(), nullptr);
   EXPECT_NE(values.devmode(), &other);
   EXPECT_EQ(readAs(values, "$JobType", 9, 7), ansi("Normal"));
+}
+
+TEST(DmValueTest, OwnedDefaultTakesTheSpecifyDocNameDefaultOfThePrinter) {
+  CoreHarness core(kLogErrors);
+  sim::setAdministrator(true);
+  ASSERT_TRUE(sim::addDriver({.name = u"KALP 4150 PS", .dataFile = u"KAL4150D.PPD"}));
+  ASSERT_TRUE(sim::addPrinter({.name = u"KALP 4150", .driverName = u"KALP 4150 PS"}));
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"KALP 4150"), &printer, &defaults));
+  struct Case {
+    DWORD support;
+    BYTE index;
+    const char* text;
+  } const cases[] = {{2, 0, "Auto"}, {1, 1, "Input"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"OEMSupportSecurePrint"), REG_DWORD,
+                              reinterpret_cast<BYTE*>(const_cast<DWORD*>(&c.support)), sizeof(DWORD)),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    PDValueHolder holder(printer);
+    DevmodeValues values(static_cast<OemDevmode*>(nullptr), nullptr, &holder);
+    ASSERT_NE(values.devmode(), nullptr);
+    EXPECT_EQ(values.devmode()->bSpecifyDocName, c.index);
+    EXPECT_EQ(readAs(values, "$SpecifyDocName", 9, std::strlen(c.text) + 1, TRUE), ansi(c.text));
+  }
+  ClosePrinter(printer);
 }
 
 }  // namespace
