@@ -1,12 +1,13 @@
 # kalp_add_module(<target> FILE <windows file name> EXPORTS <version script>
-#                 [NO_CORE] SOURCES ... [LIBS ...])
+#                 [NO_CORE | OLDER] SOURCES ... [LIBS ...])
 # Builds one deliverable as a shared object with its Windows file name. Only the
 # names in the version script are exported; everything else, the module's own
 # operator new and delete included, stays local to the module. A module with
 # the core links the core library and its operator new and delete; NO_CORE
-# modules keep the runtime's allocator.
+# modules keep the runtime's allocator; OLDER modules take the older
+# generation's core.
 function(kalp_add_module target)
-  cmake_parse_arguments(ARG "NO_CORE" "FILE;EXPORTS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_CORE;OLDER" "FILE;EXPORTS" "SOURCES;LIBS" ${ARGN})
   get_filename_component(base ${ARG_FILE} NAME_WLE)
   get_filename_component(ext ${ARG_FILE} LAST_EXT)
   add_library(${target} SHARED ${ARG_SOURCES})
@@ -22,7 +23,9 @@ function(kalp_add_module target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fcheck-new)
   target_link_options(${target} PRIVATE
     "-Wl,--version-script=${ARG_EXPORTS}" "-Wl,-Bsymbolic")
-  if(NOT ARG_NO_CORE)
+  if(ARG_OLDER)
+    target_link_libraries(${target} PRIVATE common_older common_new)
+  elseif(NOT ARG_NO_CORE)
     target_link_libraries(${target} PRIVATE common common_new)
   endif()
   target_link_libraries(${target} PRIVATE platform ${ARG_LIBS})
