@@ -156,16 +156,6 @@ int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBuf
 #define FILE_CURRENT 1
 #define FILE_END 2
 
-#ifndef ERROR_NEGATIVE_SEEK
-#define ERROR_NEGATIVE_SEEK 131L
-#endif
-#ifndef ERROR_MAPPED_ALIGNMENT
-#define ERROR_MAPPED_ALIGNMENT 1132L
-#endif
-#ifndef ERROR_CANT_ACCESS_FILE
-#define ERROR_CANT_ACCESS_FILE 1920L
-#endif
-
 typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
 
 HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
