@@ -5,6 +5,7 @@
 
 #include "common/debuglog.h"
 #include "common/memory.h"
+#include "common/modelquery.h"
 
 static const CHAR kDbgSource[] = "coremain";
 
@@ -16,7 +17,6 @@ static const WCHAR kValueMaxHeapSize[] = u"MaxHeapSize";
 
 #define INITIAL_HEAP_SIZE 0x10000
 #define SETTINGS_KEY_CHARS 256
-#define OUPF_FUNCID_ISSUPPORTFUNC 0
 
 struct ModuleContext {
   HINSTANCE hInstance;

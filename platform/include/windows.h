@@ -8,3 +8,4 @@
 #include <win/strings.h>
 #include <win/advapi32.h>
 #include <win/crt.h>
+#include <win/user32.h>

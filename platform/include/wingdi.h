@@ -225,3 +225,69 @@ typedef DEVMODEW DEVMODE;
 typedef PDEVMODEW PDEVMODE;
 typedef LPDEVMODEW LPDEVMODE;
 #endif
+
+// Device-independent bitmaps: the layout of RT_BITMAP resources (a packed DIB:
+// header, colour table, bottom-up rows padded to 4 bytes) and of icon images.
+#define BI_RGB 0L
+
+#pragma pack(push, 2)
+typedef struct tagBITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+} BITMAPINFOHEADER, *PBITMAPINFOHEADER, *LPBITMAPINFOHEADER;
+#pragma pack(pop)
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
+
+typedef struct tagRGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+} BITMAPINFO, *PBITMAPINFO, *LPBITMAPINFO;
+
+typedef struct tagBITMAP {
+  LONG bmType;
+  LONG bmWidth;
+  LONG bmHeight;
+  LONG bmWidthBytes;
+  WORD bmPlanes;
+  WORD bmBitsPixel;
+  LPVOID bmBits;
+} BITMAP, *PBITMAP, *LPBITMAP;
+
+typedef DWORD COLORREF;
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(rgb) ((BYTE)(rgb))
+#define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
+#define GetBValue(rgb) ((BYTE)((rgb) >> 16))
+
+#define OBJ_BITMAP 7
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Bitmaps from LoadBitmapW/LoadImageW: BITMAP with bmBits NULL (a
+// device-dependent bitmap) unless it is a DIB section. cbBuffer smaller than
+// BITMAP answers 0.
+int WINAPI GetObjectW(HGDIOBJ h, int c, LPVOID pv);
+DWORD WINAPI GetObjectType(HGDIOBJ h);
+BOOL WINAPI DeleteObject(HGDIOBJ ho);
+
+#ifdef __cplusplus
+}
+#endif
