@@ -15,11 +15,13 @@ namespace sim {
 // the environment variable KALP_MODULE_DIR overrides the build's folder.
 std::string builtModuleDir();
 
-// Copies one built deliverable (by its file name, e.g. "kalpdrvj.fpl") into a
-// folder of the machine (default: Machine::driverDir()), replacing an earlier
-// copy. False when it is not built or cannot be copied.
+// Copies one built deliverable (by its file name, e.g. "kalpdrvj.fpl", or its
+// path under the build's folder, e.g. "w32x86/kalpdrvj.fpl" for the second
+// build of a module) into a folder of the machine (default:
+// Machine::driverDir()) under its file name, replacing an earlier copy. False
+// when it is not built or cannot be copied.
 bool installModule(std::string_view fileName, std::u16string_view winDir = {});
-// Copies every built deliverable; answers the Windows paths installed.
+// Copies every built deliverable of the build's folder itself; answers the Windows paths installed.
 std::vector<std::u16string> installModules(std::u16string_view winDir = {});
 
 // A module inside the calling process (a test or the host linking module code
