@@ -19,7 +19,7 @@ const std::vector<Deliverable>& deliverables() {
       {"kalpdrvk.dll", {"DllCanUnloadNow", "DllGetClassObject", "DllInitialize"}},
       {"kalpdrvm.dll", {"DrvSplStartDoc", "DrvSplWritePrinter", "DrvSplEndDoc", "DrvSplClose"}},
       {"kalpdrvu.dll", {"DllCanUnloadNow", "DllGetClassObject"}},
-      {"kalpdrvz.dll", {"QvpsCreatePRNID", "QvpsEnumDependentFiles", "QvpsGarbageUserPrinterData"}},
+      {kSetupHelperFile, {"QvpsCreatePRNID", "QvpsEnumDependentFiles", "QvpsGarbageUserPrinterData"}},
   };
   return kDeliverables;
 }

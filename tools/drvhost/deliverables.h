@@ -11,6 +11,9 @@ struct Deliverable {
   std::vector<std::string_view> exports;
 };
 
+// The setup helper that installers load.
+inline constexpr std::string_view kSetupHelperFile = "kalpdrvz.dll";
+
 const std::vector<Deliverable>& deliverables();
 
 }  // namespace drvhost

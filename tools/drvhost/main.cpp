@@ -1,76 +1,83 @@
 // drvhost: the command-line host of the simulated machine.
-#include <windows.h>
-
-#include <sim/machine.h>
-#include <sim/modules.h>
-#include <sim/text.h>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "deliverables.h"
+#include "commands.h"
+#include "machine_state.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: drvhost <command>\n"
+    "usage: drvhost [--state DIR] <command>\n"
     "\n"
     "commands:\n"
-    "  check-modules   install every module into a fresh machine, load each one,\n"
-    "                  show its file name, strings 1 and 2 and which entry points\n"
-    "                  resolve, and unload it; exit 0 when every module loads\n"
-    "  --help          show this text\n";
+    "  check-modules            install every module into a fresh machine, load each one,\n"
+    "                           show its file name, strings 1 and 2 and which entry points\n"
+    "                           resolve, and unload it; exit 0 when every module loads\n"
+    "  install [PRINTER] [--port PORT]\n"
+    "                           install the modules and the family's driver, add a printer\n"
+    "                           of model 9011 (default name: the model's) and give it its\n"
+    "                           printer ID through the setup helper\n"
+    "  printers [--files]       list the printers; --files adds each driver's dependent\n"
+    "                           files as the setup helper lists them\n"
+    "  remove PRINTER           remove the printer and, through the setup helper, its\n"
+    "                           per-user data and that of printers no longer there\n"
+    "  --help                   show this text\n"
+    "\n"
+    "--state DIR keeps the machine between commands (default $XDG_STATE_HOME/kalpdrv\n"
+    "or ~/.local/state/kalpdrv).\n";
 
-std::string loadString(HMODULE module, UINT id) {
-  WCHAR text[512];
-  int count = LoadStringW(module, id, text, 512);
-  if (count <= 0) return "-";
-  return "\"" + sim::toUtf8(std::u16string_view(text, count)) + "\"";
-}
+struct Command {
+  std::string_view name;
+  int (*run)(const drvhost::Invocation&);
+};
 
-// One line: name, loaded path, strings 1 and 2, and each export as name+ or name-.
-bool checkModule(const drvhost::Deliverable& deliverable, const std::u16string& winPath) {
-  std::string name(deliverable.fileName);
-  HMODULE module = LoadLibraryW(reinterpret_cast<LPCWSTR>(winPath.c_str()));
-  if (module == nullptr) {
-    std::printf("%-14s FAILED to load (error %u)\n", name.c_str(), static_cast<unsigned>(GetLastError()));
-    return false;
-  }
-  WCHAR path[MAX_PATH];
-  DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
-  std::string line = name + "  " + sim::toUtf8(std::u16string_view(path, length)) +
-                     "  [1] " + loadString(module, 1) + "  [2] " + loadString(module, 2) + "  exports:";
-  for (std::string_view exportName : deliverable.exports) {
-    std::string symbol(exportName);
-    bool found = GetProcAddress(module, symbol.c_str()) != nullptr;
-    line += " " + symbol + (found ? "+" : "-");
-  }
-  FreeLibrary(module);
-  std::printf("%s\n", line.c_str());
-  return true;
-}
-
-int checkModules() {
-  sim::Machine& machine = sim::Machine::reset();
-  sim::installModules();
-  bool allLoaded = true;
-  for (const auto& deliverable : drvhost::deliverables()) {
-    std::u16string winPath = machine.driverDir() + sim::toUtf16(deliverable.fileName);
-    allLoaded = checkModule(deliverable, winPath) && allLoaded;
-  }
-  return allLoaded ? 0 : 1;
-}
+constexpr Command kCommands[] = {
+    {"check-modules", drvhost::checkModules},
+    {"install", drvhost::installPrinter},
+    {"printers", drvhost::listPrinters},
+    {"remove", drvhost::removePrinter},
+};
 
 }  // namespace
 
+namespace drvhost {
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "drvhost: %s\n", message.c_str());
+  return 1;
+}
+
+int badUsage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+}  // namespace drvhost
+
 int main(int argc, char** argv) {
-  std::string_view command = argc > 1 ? argv[1] : "";
+  drvhost::Invocation call;
+  int at = 1;
+  for (; at < argc; ++at) {
+    std::string_view arg = argv[at];
+    if (arg == "--state" && at + 1 < argc) {
+      call.stateDir = argv[++at];
+    } else if (arg.starts_with("--state=")) {
+      call.stateDir = std::string(arg.substr(8));
+    } else {
+      break;
+    }
+  }
+  std::string_view command = at < argc ? argv[at] : "";
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (command == "check-modules") return checkModules();
-  std::fputs(kUsage, stderr);
-  return 2;
+  if (call.stateDir.empty()) call.stateDir = drvhost::defaultStateDir();
+  call.args.assign(argv + (at < argc ? at + 1 : argc), argv + argc);
+  for (const auto& c : kCommands) {
+    if (c.name == command) return c.run(call);
+  }
+  return drvhost::badUsage();
 }

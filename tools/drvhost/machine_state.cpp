@@ -1,0 +1,44 @@
+#include "machine_state.h"
+
+#include <sim/machine.h>
+#include <sim/state.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace drvhost {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kStateFolder = "kalpdrv";
+// How loadMachineState reports a folder or file that was never saved.
+constexpr std::string_view kNoSavedState = ": no saved state";
+
+fs::path fromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? fs::path(value) : fs::path();
+}
+
+}  // namespace
+
+fs::path defaultStateDir() {
+  fs::path base = fromEnvironment("XDG_STATE_HOME");
+  if (base.is_absolute()) return base / kStateFolder;
+  fs::path home = fromEnvironment("HOME");
+  if (home.empty()) return fs::path(".") / kStateFolder;
+  return home / ".local" / "state" / kStateFolder;
+}
+
+bool openMachine(const fs::path& stateDir, std::string& error) {
+  sim::Machine::reset();
+  std::string loadError;
+  if (sim::loadMachineState(stateDir, loadError)) return true;
+  if (loadError.ends_with(kNoSavedState)) return true;
+  error = loadError;
+  return false;
+}
+
+bool saveMachine(const fs::path& stateDir, std::string& error) { return sim::saveMachineState(stateDir, error); }
+
+}  // namespace drvhost
