@@ -31,6 +31,10 @@ enum OupmFunctionId : DWORD {
   OUPF_FUNCID_GETPICTUREID = 1007,
 };
 
+// Text answers (ids 2, 400, 600) are cut to this many bytes with their
+// terminator: the size of the callers' buffers.
+#define MODEL_KEYWORD_BYTES 64
+
 // In of OUPF_FUNCID_GETPAPERMEDIACODE.
 struct PaperMediaQuery {
   LPCSTR pszInputSlot;
@@ -73,8 +77,21 @@ struct DeviceOptionList {
 
 #if defined(__LP64__) || defined(_WIN64)
 static_assert(sizeof(DeviceAccessInfo) == 40, "DeviceAccessInfo is 40 bytes on 64-bit");
+static_assert(offsetof(DeviceAccessInfo, pszModelLibrary) == 8 && offsetof(DeviceAccessInfo, pszSnmpOid) == 16 &&
+                  offsetof(DeviceAccessInfo, pszWebPath) == 24 && offsetof(DeviceAccessInfo, pReserved) == 32,
+              "DeviceAccessInfo fields on 64-bit");
 static_assert(sizeof(DeviceOptionQuery) == 32, "DeviceOptionQuery is 32 bytes on 64-bit");
+static_assert(offsetof(DeviceOptionQuery, pszDeviceLibraryPath) == 8 && offsetof(DeviceOptionQuery, hDevice) == 16,
+              "DeviceOptionQuery fields on 64-bit");
+static_assert(sizeof(DeviceOptionList) == 24 && offsetof(DeviceOptionList, pPairs) == 8,
+              "DeviceOptionList on 64-bit");
 #else
 static_assert(sizeof(DeviceAccessInfo) == 20, "DeviceAccessInfo is 20 bytes on 32-bit");
+static_assert(offsetof(DeviceAccessInfo, pszModelLibrary) == 4 && offsetof(DeviceAccessInfo, pszWebPath) == 12,
+              "DeviceAccessInfo fields on 32-bit");
 static_assert(sizeof(DeviceOptionQuery) == 16, "DeviceOptionQuery is 16 bytes on 32-bit");
+static_assert(sizeof(DeviceOptionList) == 12, "DeviceOptionList on 32-bit");
 #endif
+static_assert(offsetof(DeviceAccessInfo, cbSize) == 0 && offsetof(DeviceOptionQuery, cbSize) == 0 &&
+                  offsetof(DeviceOptionList, dwCount) == 0,
+              "sizes and counts lead the records");
