@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   std::vector<resgen::Resource> resources;
   resgen::addStrings(variant, resources);
   resgen::addDialogs(variant, resources);
-  resgen::addImages(variant, resources);
+  if (!resgen::addImages(variant, resources)) return 1;
   if (!resgen::writeResourceSource(resources, argv[2])) {
     std::fprintf(stderr, "resgen: cannot write %s\n", argv[2]);
     return 1;

@@ -49,7 +49,7 @@ struct DialogSpec {
 };
 std::vector<DialogSpec> dialogTemplates(Variant variant);
 
-// ---- pictures (model/res/pictures.cpp)
+// ---- pictures (model/res/pictures*.cpp, model/res/icons.cpp, drawn with tools/resgen/draw.h)
 // An 8-bit (or, for icons, 4-bit; cursors 1-bit) indexed image, top row first;
 // the generator writes it bottom-up as Windows keeps DIBs.
 struct Image {

@@ -17,8 +17,10 @@ struct Resource {
 void addStrings(Variant variant, std::vector<Resource>& resources);
 // RT_DIALOG rows: extended dialog templates.
 void addDialogs(Variant variant, std::vector<Resource>& resources);
-// RT_BITMAP, RT_ICON + RT_GROUP_ICON, RT_CURSOR + RT_GROUP_CURSOR rows.
-void addImages(Variant variant, std::vector<Resource>& resources);
+// RT_BITMAP, RT_ICON + RT_GROUP_ICON, RT_CURSOR + RT_GROUP_CURSOR rows; false
+// (with the reason on stderr) when an image's pixels do not fit its size,
+// depth or palette.
+bool addImages(Variant variant, std::vector<Resource>& resources);
 
 // The C++ source of the module's resource table; false when a type/id/language
 // repeats.
