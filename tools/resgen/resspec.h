@@ -26,16 +26,21 @@ struct StringRow {
 };
 std::vector<StringRow> stringTable(Variant variant);
 
-// ---- dialog templates (model/res/dialogs.cpp)
+// ---- dialog templates (model/res/dialogs*.cpp)
 struct ControlSpec {
   WORD wId;
   std::u16string windowClass;  // WC_BUTTONW, WC_STATICW, ..., UPDOWN_CLASSW
   std::u16string text;         // "" for none
-  DWORD dwStyle;               // WS_CHILD | WS_VISIBLE are added by the generator
-  short x, y, cx, cy;          // dialog units
+  DWORD dwStyle;               // WS_CHILD, and WS_VISIBLE unless bHidden, are added by the generator
+  short x, y, cx, cy;          // dialog units; a combo box's cy is its dropped-down height
   DWORD dwExStyle = 0;
   WORD wImageId = 0;           // SS_ICON / SS_BITMAP statics: the picture's id (title ordinal)
+  bool bHidden = false;        // starts hidden: the code that uses the dialog shows it
 };
+
+// The height a combo box takes on the dialog while closed: the generator keeps
+// that much, not the dropped-down height, inside the dialog.
+constexpr short kComboClosedHeight = 14;
 
 struct DialogSpec {
   WORD wId;

@@ -15,8 +15,9 @@ struct Resource {
 
 // RT_STRING rows: UTF-16 text without terminator.
 void addStrings(Variant variant, std::vector<Resource>& resources);
-// RT_DIALOG rows: extended dialog templates.
-void addDialogs(Variant variant, std::vector<Resource>& resources);
+// RT_DIALOG rows: extended dialog templates. False, after saying why on
+// stderr, when a template has a control outside the dialog or an id twice.
+bool addDialogs(Variant variant, std::vector<Resource>& resources);
 // RT_BITMAP, RT_ICON + RT_GROUP_ICON, RT_CURSOR + RT_GROUP_CURSOR rows; false
 // (with the reason on stderr) when an image's pixels do not fit its size,
 // depth or palette.
