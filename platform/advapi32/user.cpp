@@ -1,6 +1,7 @@
-// GetUserName: the machine's current user.
+// GetUserName: the machine's current user, or the failure a test injected.
 #include <windows.h>
 
+#include <sim/identity.h>
 #include <sim/machine.h>
 
 #include <cstring>
@@ -15,6 +16,10 @@ template <class Ch>
 BOOL copyUserName(std::basic_string_view<Ch> name, Ch* lpBuffer, LPDWORD pcbBuffer) {
   if (!pcbBuffer) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (DWORD error = sim::userNameError()) {
+    SetLastError(error);
     return FALSE;
   }
   DWORD needed = static_cast<DWORD>(name.size() + 1);

@@ -16,4 +16,9 @@ struct BuiltinModule {
 
 std::span<const BuiltinModule> builtinModules();
 
+// A built-in module that tests removed from the machine (sim::hideBuiltinModule).
+bool builtinHidden(const ModuleRecord& record);
+// The export by name, NULL when missing or hidden (sim::hideBuiltinExport).
+FARPROC builtinExport(const ModuleRecord& record, const char* name);
+
 }  // namespace platform::loader

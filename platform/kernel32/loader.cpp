@@ -236,11 +236,8 @@ const char* ordinalName(const ModuleRecord& record, WORD ordinal) {
 FARPROC exportOf(const ModuleRecord& record, const char* name) {
   if (!name) return nullptr;
   switch (record.kind) {
-    case ModuleKind::Builtin: {
-      auto row = std::find_if(record.exports.begin(), record.exports.end(),
-                              [&](const ExportRow& r) { return std::strcmp(r.name, name) == 0; });
-      return row == record.exports.end() ? nullptr : row->proc;
-    }
+    case ModuleKind::Builtin:
+      return builtinExport(record, name);
     case ModuleKind::Process:
       return record.lookup ? record.lookup(name) : nullptr;
     case ModuleKind::File:
@@ -299,15 +296,18 @@ ModuleRecord* recordOf(HMODULE module) {
   return nullptr;
 }
 
+// A hidden built-in module is not on the machine: found by no name.
+static bool present(const ModuleRecord& record) { return record.kind != ModuleKind::Builtin || !builtinHidden(record); }
+
 ModuleRecord* findByWinPath(std::u16string_view winPath) {
   for (auto& record : table().records)
-    if (sim::equalsNoCase(record->winPath, winPath)) return record.get();
+    if (sim::equalsNoCase(record->winPath, winPath) && present(*record)) return record.get();
   return nullptr;
 }
 
 ModuleRecord* findByFileName(std::u16string_view fileName) {
   for (auto& record : table().records)
-    if (sim::equalsNoCase(fileNameOf(record->winPath), fileName)) return record.get();
+    if (sim::equalsNoCase(fileNameOf(record->winPath), fileName) && present(*record)) return record.get();
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 // answers the size needed with it.
 #include <windows.h>
 
+#include <sim/identity.h>
 #include <sim/machine.h>
 
 #include <algorithm>
@@ -37,11 +38,16 @@ DWORD answerA(const std::u16string& text, LPSTR buffer, DWORD size) {
   return answer<char>(platform::wideToAnsi(text), buffer, size);
 }
 
-// The name, or false with the Windows errors of the buffer's size.
+// The name, or false with the Windows errors of the buffer's size or the
+// failure a test injected.
 template <class Char>
 BOOL answerName(std::basic_string_view<Char> name, Char* buffer, LPDWORD nSize) {
   if (!nSize) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (DWORD error = sim::computerNameError()) {
+    SetLastError(error);
     return FALSE;
   }
   if (*nSize <= name.size()) {

@@ -39,6 +39,12 @@ void unregisterProcessModule(HMODULE module);
 // or file name (0: not loaded).
 int moduleLoadCount(std::u16string_view winPath);
 
+// Takes a built-in system module ("Ws2_32") or one of its exports away from
+// the current machine until Machine::reset: LoadLibrary and GetModuleHandle
+// fail with ERROR_MOD_NOT_FOUND, GetProcAddress with ERROR_PROC_NOT_FOUND.
+void hideBuiltinModule(std::u16string_view fileName);
+void hideBuiltinExport(std::u16string_view fileName, std::string_view exportName);
+
 // The Windows path of the main program (GetModuleFileNameW(NULL, ...));
 // default C:\Windows\System32\drvhost.exe.
 void setMainProgramPath(std::u16string_view winPath);

@@ -1,0 +1,33 @@
+#include <sim/machine.h>
+#include <sim/network.h>
+
+#include "ws2_32/state.h"
+
+namespace platform::ws2 {
+
+WinsockState& winsockState() { return sim::Machine::current().part<WinsockState>(); }
+
+}  // namespace platform::ws2
+
+namespace sim {
+using platform::ws2::winsockState;
+
+NetworkSettings network() {
+  auto& state = winsockState();
+  std::lock_guard<std::mutex> lock(state.lock);
+  return state.settings;
+}
+
+void setNetwork(const NetworkSettings& settings) {
+  auto& state = winsockState();
+  std::lock_guard<std::mutex> lock(state.lock);
+  state.settings = settings;
+}
+
+int winsockStartups() {
+  auto& state = winsockState();
+  std::lock_guard<std::mutex> lock(state.lock);
+  return state.startups;
+}
+
+}  // namespace sim
