@@ -3,6 +3,8 @@
 // for a bad name, the type character, caller address texts, wide forms.
 #include <sim/faults.h>
 
+#include <vector>
+
 #include "owner_library.h"
 
 namespace jobowner_test {
@@ -85,10 +87,21 @@ TEST_P(OwnerFromInputTest, WithIPExAForm) {
   expectSocketsReleased();
 }
 
-// The forms with fewer arguments answer as the full one with flags 0 and no address.
-TEST_P(OwnerFromInputTest, ShorterForms) {
+INSTANTIATE_TEST_SUITE_P(Cases, OwnerFromInputTest, ::testing::ValuesIn(kOwnerCases));
+
+// The cases that the forms with fewer arguments can express: flags 0, no address.
+std::vector<OwnerCase> defaultFormCases() {
+  std::vector<OwnerCase> out;
+  for (const OwnerCase& c : kOwnerCases)
+    if (c.flags == 0 && !c.address) out.push_back(c);
+  return out;
+}
+
+class OwnerShorterFormsTest : public OwnerFromInputTest {};
+
+// They answer as the full form.
+TEST_P(OwnerShorterFormsTest, AnswerAsTheFullForm) {
   const OwnerCase& c = GetParam();
-  if (c.flags != 0 || c.address) GTEST_SKIP() << "needs flags or an address";
   const char* name = c.name.c_str();
   Answer full = ownerFromInput(c.code, name);
   Answer a = answerOf([&](LPSTR o, WORD* l, WORD* e) {
@@ -107,7 +120,7 @@ TEST_P(OwnerFromInputTest, ShorterForms) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OwnerFromInputTest, ::testing::ValuesIn(kOwnerCases));
+INSTANTIATE_TEST_SUITE_P(Cases, OwnerShorterFormsTest, ::testing::ValuesIn(defaultFormCases()));
 
 TEST_F(JobOwnerTest, TypeCharacterByPagesAndPaperSource) {
   struct Case {
