@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <restable.h>
 #include <sim/modules.h>
+#include <sim/network.h>
 #include <sim/spooler.h>
 #include <windows.h>
 #include <winspool.h>
@@ -398,6 +399,40 @@ TEST_F(JclContextTest, NewerGenerationPassesOnePagePerSheetWhateverItemSevenHold
   ASSERT_TRUE(context.getOwnerString(buffer, sizeof(buffer)));
   ASSERT_EQ(g_fake.calls.size(), 1u);
   EXPECT_EQ(g_fake.calls[0].pagesPerSheet, 1);
+}
+
+TEST_F(JclContextTest, BuiltLibraryAnswersAndTheCleanupUnloadsIt) {
+  struct Case {
+    WORD mode;
+    const char* owner;
+  } const cases[] = {
+      {1, "@JOAU=@sato"},
+      {7, "@JOAU=@ito\\KALPPC01"},
+  };
+  ASSERT_TRUE(sim::installModule("kalzown32.dll", core.winDir()));
+  sim::Machine::current().setUserName(u"ito");
+  PDValue value(admin);
+  ASSERT_TRUE(value.setJobOwnerName(u"sato", PDSOURCE_PRINTER));
+  for (const Case& c : cases) {
+    ASSERT_TRUE(value.setSpecifyJobOwner(c.mode, PDSOURCE_PRINTER));
+    JobInfo info;
+    info.fromJobOwnerLibrary(&value, dm());
+    EXPECT_STREQ(info.getString(JOBINFO_OWNER_ATTRIBUTE), c.owner);
+    EXPECT_STREQ(info.getString(JOBINFO_HOST_ADDRESS), "@HOAD=IC0A80A15");
+    EXPECT_EQ(sim::moduleLoadCount(libraryPath()), 1);
+  }
+  EXPECT_EQ(sim::winsockStartups(), 0);
+  runCleanups();
+  EXPECT_EQ(sim::moduleLoadCount(libraryPath()), 0);
+
+  // An address the library cannot find leaves item 14 unset; the owner still comes.
+  sim::NetworkSettings network = sim::network();
+  network.lookupFails = true;
+  sim::setNetwork(network);
+  JobInfo info;
+  info.fromJobOwnerLibrary(&value, dm());
+  EXPECT_STREQ(info.getString(JOBINFO_OWNER_ATTRIBUTE), "@JOAU=@ito\\KALPPC01");
+  EXPECT_EQ(info.itemLength(JOBINFO_HOST_ADDRESS), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "common/jobinfo.h"
 
 #include <gtest/gtest.h>
+#include <sim/identity.h>
 #include <sim/machine.h>
 #include <sim/spooler.h>
 #include <windows.h>
@@ -110,17 +111,23 @@ TEST_F(JobInfoTest, UserAndComputerNamesFallBackToTheirDefaults) {
   struct Case {
     std::u16string user;
     std::u16string computer;
+    uint32_t userError;
+    uint32_t computerError;
     std::string item3;
     std::string item5;
   } const cases[] = {
-      {u"\u4F50\u85E4", u"PC-15-CHARACTER", "\x8D\xB2\x93\xA1", "PC-15-CHARACTER"},
-      {std::u16string(256, u'a'), u"PC-16-CHARACTERS", std::string(256, 'a'), "UnknownHost"},
-      {std::u16string(257, u'a'), u"KALPPC01", "UnknownUser", "KALPPC01"},
-      {std::u16string(200, u'\u4F50'), u"KALPPC01", "UnknownUser", "KALPPC01"},
+      {u"\u4F50\u85E4", u"PC-15-CHARACTER", 0, 0, "\x8D\xB2\x93\xA1", "PC-15-CHARACTER"},
+      {std::u16string(256, u'a'), u"PC-16-CHARACTERS", 0, 0, std::string(256, 'a'), "UnknownHost"},
+      {std::u16string(257, u'a'), u"KALPPC01", 0, 0, "UnknownUser", "KALPPC01"},
+      {std::u16string(200, u'\u4F50'), u"KALPPC01", 0, 0, "UnknownUser", "KALPPC01"},
+      {u"sato", u"KALPPC01", ERROR_ACCESS_DENIED, 0, "UnknownUser", "KALPPC01"},
+      {u"sato", u"KALPPC01", 0, ERROR_NOT_ENOUGH_MEMORY, "sato", "UnknownHost"},
   };
   for (const Case& c : cases) {
     sim::Machine::current().setUserName(c.user);
     sim::Machine::current().setComputerName(c.computer);
+    sim::setUserNameError(c.userError);
+    sim::setComputerNameError(c.computerError);
     JobInfo info;
     EXPECT_EQ(info.getString(JOBINFO_USER), c.item3);
     EXPECT_EQ(info.getString(JOBINFO_HOST), c.item5);
