@@ -21,7 +21,7 @@ static const CHAR kUnknownHost[] = "UnknownHost";
 // Items 13 and 14, the attribute strings of the job-owner library.
 #define ATTRIBUTE_ITEM_BYTES 64
 
-#define SPECIFY_OWNER_ASK_USER_MODES ((1u << 0) | (1u << 1) | (1u << 3) | (1u << 4))
+#define OWNER_MODES_OF_PRINTER_DATA ((1u << 0) | (1u << 1) | (1u << 3) | (1u << 4))
 #define ACCOUNT_FLAG_PER_JOB 0x2
 #define ACCOUNT_FLAG_POPUP_CHARGE 0x20
 #define CAPABILITY_ACCOUNTING 0x20000
@@ -303,7 +303,7 @@ void JobInfo::setOwnerFromPrinterData(DWORD dwDataSource, PDValue* pValue) {
   // Owner modes that the per-user store does not set read printer data.
   if (dwDataSource == PDSOURCE_USER) {
     WORD wMode = pValue->getSpecifyJobOwnerDefaultSource();
-    if (wMode < 32 && (SPECIFY_OWNER_ASK_USER_MODES & (1u << wMode)) != 0) dwDataSource = PDSOURCE_PRINTER;
+    if (wMode < 32 && (OWNER_MODES_OF_PRINTER_DATA & (1u << wMode)) != 0) dwDataSource = PDSOURCE_PRINTER;
   }
   storeValueText(this, JOBINFO_OWNER_NAME, pValue, &PDValue::getJobOwnerName, dwDataSource);
   storeValueText(this, JOBINFO_OWNER_PASSWORD, pValue, &PDValue::getJobOwnerPassword, dwDataSource);
