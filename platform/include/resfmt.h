@@ -8,10 +8,11 @@
 
 #pragma pack(push, 2)
 
-// RT_DIALOG: this head, then (WORD-aligned) menu, window class and title, each
-// a "sz_Or_Ord" (0x0000: none; 0xFFFF then a WORD ordinal; else a terminated
-// UTF-16 text); with DS_SETFONT then pointsize, weight, italic, charset and the
-// terminated typeface. Then cDlgItems items, each DWORD-aligned.
+// RT_DIALOG: this head, then (WORD-aligned) menu and window class, each a
+// "sz_Or_Ord" (0x0000: none; 0xFFFF then a WORD ordinal; else a terminated
+// UTF-16 text), and the title, a terminated text (0x0000: none); with
+// DS_SETFONT then pointsize, weight, italic, charset and the terminated
+// typeface. Then cDlgItems items, each DWORD-aligned from the template's start.
 typedef struct _DLGTEMPLATEEX_HEAD {
   WORD dlgVer;     // 1
   WORD signature;  // 0xFFFF

@@ -281,11 +281,17 @@ typedef DWORD COLORREF;
 extern "C" {
 #endif
 
-// Bitmaps from LoadBitmapW/LoadImageW: BITMAP with bmBits NULL (a
-// device-dependent bitmap) unless it is a DIB section. cbBuffer smaller than
-// BITMAP answers 0.
+// Bitmaps from LoadBitmapW/LoadImageW: BITMAP with bmBitsPixel the depth of
+// the resource, bmBits NULL and WORD-aligned bmWidthBytes (a device-dependent
+// bitmap) unless it is a DIB section (LR_CREATEDIBSECTION: its bits, bottom-up
+// rows DWORD-aligned). c smaller than BITMAP answers 0; pv NULL answers the
+// size needed.
 int WINAPI GetObjectW(HGDIOBJ h, int c, LPVOID pv);
+// OBJ_BITMAP; 0 with ERROR_INVALID_HANDLE for what is no GDI object (icons
+// and cursors are user objects).
 DWORD WINAPI GetObjectType(HGDIOBJ h);
+// FALSE with ERROR_INVALID_HANDLE for what is no GDI object, also once
+// deleted; a shared (LR_SHARED) bitmap answers TRUE and stays.
 BOOL WINAPI DeleteObject(HGDIOBJ ho);
 
 #ifdef __cplusplus

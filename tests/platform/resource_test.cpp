@@ -157,7 +157,7 @@ TEST_F(ResourceTest, FindResourceTellsWhatIsMissing) {
     DWORD error;
   };
   const Case kCases[] = {
-      {module, MAKEINTRESOURCEW(kIdBlob), RT_BITMAP, ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {module, MAKEINTRESOURCEW(kIdBlob), RT_MENU, ERROR_RESOURCE_TYPE_NOT_FOUND},
       {module, MAKEINTRESOURCEW(kIdBlob + 1), RT_RCDATA, ERROR_RESOURCE_NAME_NOT_FOUND},
       {module, u"Other", kPpdType, ERROR_RESOURCE_NAME_NOT_FOUND},
       {module, MAKEINTRESOURCEW(kIdBlob), kPpdType, ERROR_RESOURCE_NAME_NOT_FOUND},

@@ -160,23 +160,37 @@ extern "C" {
 #endif
 
 // An RT_BITMAP resource as a device-dependent bitmap; NULL with
-// ERROR_RESOURCE_NAME_NOT_FOUND (or the FindResource error) when missing.
+// ERROR_RESOURCE_NAME_NOT_FOUND (or the FindResource error) when missing, and
+// for a NULL hInstance (no predefined OBM_* bitmaps here).
 HBITMAP WINAPI LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName);
-// IMAGE_BITMAP, IMAGE_ICON or IMAGE_CURSOR from hInst's resources (NULL
-// hInst: the system's icons and cursors). cx/cy 0 take the resource's size
-// (icons and cursors: with LR_DEFAULTSIZE the system's size); an icon group
-// gives the image whose size and depth are nearest. LR_SHARED images are the
-// same handle on every load and are never destroyed. LR_LOADFROMFILE is
-// refused (ERROR_NOT_SUPPORTED).
+// IMAGE_BITMAP, IMAGE_ICON or IMAGE_CURSOR from hInst's resources (RT_BITMAP,
+// RT_GROUP_ICON, RT_GROUP_CURSOR). cx/cy 0 take the resource's size (icons and
+// cursors: with LR_DEFAULTSIZE the system's size); other sizes stretch the
+// image. An icon or cursor group gives the image nearest in size, then the
+// deepest; without a size the first image's size decides. LR_SHARED images
+// are the same handle on every load of the same module, type and resource
+// (whatever size is asked after the first) and are never destroyed.
+// LR_CREATEDIBSECTION makes a bitmap a DIB section. A NULL hInst gives the
+// system's icons and cursors (IDI_*, IDC_*), with LR_SHARED only as
+// documented (else ERROR_INVALID_PARAMETER). LR_LOADFROMFILE is refused
+// (ERROR_NOT_SUPPORTED); LR_MONOCHROME and LR_LOADTRANSPARENT are not applied.
+// Damaged resource data, or a group naming an image the module lacks: NULL
+// with ERROR_INVALID_DATA.
 HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
 // Shared, system-size icon or cursor; NULL hInstance gives the system's IDI_*/IDC_*.
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
 HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
-// Shared icons and cursors answer TRUE and stay.
+// Shared icons and cursors answer TRUE and stay; a handle that names none
+// answers FALSE with ERROR_INVALID_CURSOR_HANDLE.
 BOOL WINAPI DestroyIcon(HICON hIcon);
 BOOL WINAPI DestroyCursor(HCURSOR hCursor);
-// Copies of the icon's mask and colour bitmaps, which the caller deletes.
+// Copies of the icon's mask and colour bitmaps, which the caller deletes. A
+// monochrome (black-and-white 1-bit) image has no colour bitmap and a mask of
+// twice the height: the AND rows above the XOR rows. Icons' hot spot is their
+// centre.
 BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo);
+// SM_CXICON/SM_CYICON and SM_CXCURSOR/SM_CYCURSOR 32, SM_CXSMICON/SM_CYSMICON
+// 16; 0 for the rest.
 int WINAPI GetSystemMetrics(int nIndex);
 
 #define SM_CXICON 11
