@@ -103,7 +103,7 @@ void star(Canvas& canvas, int xCentre, int yCentre, int nRadius) {
 
 // A magnifier over the picture, showing its fine dots.
 void magnifier(Canvas& canvas) {
-  canvas.line(32, 32, 38, 38, kInk, 3);
+  canvas.line(32, 32, 37, 37, kInk, 3);
   canvas.disc(27, 27, 8, kInk);
   canvas.disc(27, 27, 6, kWhite);
   for (int y = 21; y <= 33; ++y)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <resfmt.h>
 #include <sim/modules.h>
+#include <sim/resources.h>
 #include <windows.h>
 
 #include <vector>
@@ -46,18 +47,6 @@ struct Dib {
     return header->biClrUsed ? header->biClrUsed : (header->biBitCount <= 8 ? 1u << header->biBitCount : 0);
   }
   size_t stride() const { return (static_cast<size_t>(header->biWidth) * header->biBitCount + 31) / 32 * 4; }
-  // An 8-bit bitmap's colour at (x, y), top row 0.
-  COLORREF colourAt(int x, int y) const {
-    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(header) + header->biSize);
-    const BYTE* bits = reinterpret_cast<const BYTE*>(table + colours());
-    const RGBQUAD& quad =
-        table[bits[static_cast<size_t>(header->biHeight - 1 - y) * stride() + static_cast<size_t>(x)]];
-    return RGB(quad.rgbRed, quad.rgbGreen, quad.rgbBlue);
-  }
-  std::vector<BYTE> bytes() const {
-    const auto* p = reinterpret_cast<const BYTE*>(header);
-    return {p, p + size};
-  }
 };
 
 class ModelPictures : public ::testing::TestWithParam<Build> {
@@ -81,12 +70,17 @@ class ModelPictures : public ::testing::TestWithParam<Build> {
     size = SizeofResource(module, found);
     return data != nullptr;
   }
-  Dib bitmap(WORD id) const {
-    const BYTE* data = nullptr;
-    Dib dib;
-    if (resource(RT_BITMAP, id, data, dib.size)) dib.header = reinterpret_cast<const BITMAPINFOHEADER*>(data);
-    return dib;
+
+  // The bitmap as LoadBitmapW makes it, read back as colours.
+  sim::BitmapPixels loaded(WORD id) const {
+    sim::BitmapPixels pixels;
+    if (HBITMAP bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(id))) {
+      sim::readBitmapPixels(bitmap, pixels);
+      DeleteObject(bitmap);
+    }
+    return pixels;
   }
+  bool present(const BitmapRange& range) const { return !range.bNewerOnly || !older32(); }
 
   FreshMachine machine;
   HMODULE module = nullptr;
@@ -130,15 +124,35 @@ TEST_P(ModelPictures, IdsBesideTheTableAreNoBitmaps) {
   }
 }
 
+TEST_P(ModelPictures, LoadedBitmapsKeepTheirSizeAndDepth) {
+  for (const BitmapRange& range : kBitmapRanges) {
+    if (!present(range)) continue;
+    for (WORD id = range.wFirst; id <= range.wLast; ++id) {
+      SCOPED_TRACE(id);
+      HBITMAP bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(id));
+      ASSERT_NE(bitmap, nullptr);
+      BITMAP info{};
+      EXPECT_EQ(GetObjectW(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+      EXPECT_EQ(info.bmWidth, range.cx);
+      EXPECT_EQ(info.bmHeight, range.cy);
+      sim::BitmapPixels pixels;
+      ASSERT_TRUE(sim::readBitmapPixels(bitmap, pixels));
+      EXPECT_EQ(pixels.bitCount, 8);
+      DeleteObject(bitmap);
+    }
+  }
+}
+
 // Magenta shows the dialog through; only the brightness scale fills its box.
 TEST_P(ModelPictures, PicturesShowTheDialogAtTheirCorners) {
   for (const BitmapRange& range : kBitmapRanges) {
-    if (range.wFirst == 12222 || (range.bNewerOnly && older32())) continue;
+    if (range.wFirst == 12222 || !present(range)) continue;
     for (WORD id = range.wFirst; id <= range.wLast; ++id) {
-      Dib dib = bitmap(id);
-      ASSERT_NE(dib.header, nullptr) << id;
-      EXPECT_EQ(dib.colourAt(0, 0), kMagenta) << id;
-      EXPECT_EQ(dib.colourAt(range.cx - 1, 0), kMagenta) << id;
+      sim::BitmapPixels pixels = loaded(id);
+      ASSERT_EQ(pixels.pixels.size(), static_cast<size_t>(range.cx * range.cy)) << id;
+      EXPECT_EQ(pixels.pixels.front(), kMagenta) << id;
+      EXPECT_EQ(pixels.pixels[static_cast<size_t>(range.cx - 1)], kMagenta) << id;
+      EXPECT_EQ(pixels.pixels.back(), kMagenta) << id;
     }
   }
 }
@@ -148,7 +162,7 @@ TEST_P(ModelPictures, TrayPicturesDiffer) {
   for (WORD a : kTrays)
     for (WORD b : kTrays)
       if (a < b) {
-        EXPECT_NE(bitmap(a).bytes(), bitmap(b).bytes()) << a << " " << b;
+        EXPECT_NE(loaded(a).pixels, loaded(b).pixels) << a << " " << b;
       }
 }
 
@@ -217,6 +231,51 @@ TEST_P(ModelPictures, CursorIsOneImageWithItsHotSpotOnTheHand) {
   ASSERT_LE(static_cast<size_t>(mask - image) + 4u * 32, imageSize);
   const BYTE* row = mask + 4u * (31 - hotspot->yHotspot);
   EXPECT_FALSE(row[hotspot->xHotspot / 8] & (0x80 >> (hotspot->xHotspot % 8)));
+}
+
+TEST_P(ModelPictures, IconsLoadAtTheirOwnAndTheSystemSize) {
+  struct Case {
+    WORD id;
+    int size;
+  };
+  const Case kIcons[] = {{10005, 13}, {10006, 32}};
+  for (const Case& c : kIcons) {
+    SCOPED_TRACE(c.id);
+    HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(c.id), IMAGE_ICON, 0, 0, 0));
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    EXPECT_TRUE(info.fIcon);
+    ASSERT_NE(info.hbmColor, nullptr);
+    BITMAP colour{};
+    ASSERT_EQ(GetObjectW(info.hbmColor, sizeof colour, &colour), static_cast<int>(sizeof colour));
+    EXPECT_EQ(colour.bmWidth, c.size);
+    EXPECT_EQ(colour.bmHeight, c.size);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+    EXPECT_NE(LoadIconW(module, MAKEINTRESOURCEW(c.id)), nullptr);
+  }
+}
+
+TEST_P(ModelPictures, CursorLoadsWithItsHotSpot) {
+  const BYTE* data = nullptr;
+  DWORD size = 0;
+  ASSERT_TRUE(resource(RT_GROUP_CURSOR, 11001, data, size));
+  const auto* entry = reinterpret_cast<const GRPCURSORDIRENTRY*>(data + sizeof(GRPICONDIR));
+  const BYTE* image = nullptr;
+  ASSERT_TRUE(resource(RT_CURSOR, entry->nId, image, size));
+  const auto* hotspot = reinterpret_cast<const CURSORHOTSPOT*>(image);
+
+  HCURSOR cursor = LoadCursorW(module, MAKEINTRESOURCEW(11001));
+  ASSERT_NE(cursor, nullptr);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(cursor, &info));
+  EXPECT_FALSE(info.fIcon);
+  EXPECT_EQ(info.xHotspot, hotspot->xHotspot);
+  EXPECT_EQ(info.yHotspot, hotspot->yHotspot);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
 }
 
 }  // namespace
