@@ -5,8 +5,15 @@
 #include <windows.h>
 
 // The key shared with the device; byte i of a text is XORed with key byte i mod 4.
+// A build setting (CMake KALP_SCRAMBLE_KEY), so that a device family with its
+// own key needs no source change.
+#ifdef KALP_SCRAMBLE_KEY
+#define SCRAMBLE_KEY KALP_SCRAMBLE_KEY
+#else
 #define SCRAMBLE_KEY "kmzq"
+#endif
 #define SCRAMBLE_KEY_BYTES 4
+static_assert(sizeof(SCRAMBLE_KEY) == SCRAMBLE_KEY_BYTES + 1, "the scramble key is 4 bytes");
 
 // Results of the three steps.
 #define SCRAMBLE_OK 0
