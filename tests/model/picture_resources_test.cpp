@@ -190,7 +190,7 @@ TEST_P(ModelPictures, IconsHoldOneFourBitImageEach) {
     const BYTE* image = nullptr;
     DWORD imageSize = 0;
     ASSERT_TRUE(resource(RT_ICON, entry->nId, image, imageSize));
-    EXPECT_EQ(imageSize, entry->dwBytesInRes);
+    EXPECT_EQ(imageSize, DWORD{entry->dwBytesInRes});  // a copy: the packed field is not aligned
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(image);
     EXPECT_EQ(header->biWidth, c.size);
     EXPECT_EQ(header->biHeight, 2 * c.size);  // colour and mask
@@ -216,7 +216,7 @@ TEST_P(ModelPictures, CursorIsOneImageWithItsHotSpotOnTheHand) {
   const BYTE* image = nullptr;
   DWORD imageSize = 0;
   ASSERT_TRUE(resource(RT_CURSOR, entry->nId, image, imageSize));
-  EXPECT_EQ(imageSize, entry->dwBytesInRes);
+  EXPECT_EQ(imageSize, DWORD{entry->dwBytesInRes});  // a copy: the packed field is not aligned
   const auto* hotspot = reinterpret_cast<const CURSORHOTSPOT*>(image);
   const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(image + sizeof(CURSORHOTSPOT));
   EXPECT_EQ(header->biWidth, 32);
