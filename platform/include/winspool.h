@@ -303,6 +303,39 @@ typedef struct _JOB_INFO_2A {
   DWORD PagesPrinted;
 } JOB_INFO_2A, *PJOB_INFO_2A, *LPJOB_INFO_2A;
 
+// Forms. Sizes and imageable areas are in micrometres (thousandths of a millimetre).
+#define FORM_USER 0x00000000
+#define FORM_BUILTIN 0x00000001
+#define FORM_PRINTER 0x00000002
+
+typedef struct _FORM_INFO_1W {
+  DWORD Flags;
+  LPWSTR pName;
+  SIZEL Size;
+  RECTL ImageableArea;
+} FORM_INFO_1W, *PFORM_INFO_1W, *LPFORM_INFO_1W;
+
+// What the spooler tells a driver's user-interface module (DrvPrinterEvent,
+// DrvDriverEvent, DrvUpgradePrinter).
+#define PRINTER_EVENT_ADD_CONNECTION 1
+#define PRINTER_EVENT_DELETE_CONNECTION 2
+#define PRINTER_EVENT_INITIALIZE 3
+#define PRINTER_EVENT_DELETE 4
+#define PRINTER_EVENT_CACHE_REFRESH 5
+#define PRINTER_EVENT_CACHE_DELETE 6
+#define PRINTER_EVENT_ATTRIBUTES_CHANGED 7
+#define PRINTER_EVENT_FLAG_NO_UI 0x00000001
+
+#define DRIVER_EVENT_INITIALIZE 0x00000001
+#define DRIVER_EVENT_DELETE 0x00000002
+
+typedef struct _DRIVER_UPGRADE_INFO_1W {
+  LPWSTR pPrinterName;
+  LPWSTR pOldDriverDirectory;
+} DRIVER_UPGRADE_INFO_1W, *PDRIVER_UPGRADE_INFO_1W;
+typedef DRIVER_UPGRADE_INFO_1W DRIVER_UPGRADE_INFO_1;
+typedef PDRIVER_UPGRADE_INFO_1W PDRIVER_UPGRADE_INFO_1;
+
 static_assert(sizeof(PRINTER_INFO_2W) == 136, "PRINTER_INFO_2W has the x64 layout");
 static_assert(offsetof(JOB_INFO_2W, Submitted) == 132, "JOB_INFO_2W Submitted at 132");
 static_assert(sizeof(JOB_INFO_2W) == 160, "JOB_INFO_2W has the x64 layout");
@@ -345,6 +378,11 @@ DWORD WINAPI SetPrinterDataA(HANDLE hPrinter, LPSTR pValueName, DWORD Type, LPBY
 DWORD WINAPI DeletePrinterDataW(HANDLE hPrinter, LPWSTR pValueName);
 DWORD WINAPI DeletePrinterDataA(HANDLE hPrinter, LPSTR pValueName);
 
+// Level 1 only (else ERROR_INVALID_LEVEL). The spooler's built-in forms (A3,
+// A4, A5, B4 (JIS), B5 (JIS), Letter, Legal, Tabloid) and the machine's user
+// forms, by name without case; an unknown one: FALSE, ERROR_INVALID_FORM_NAME.
+BOOL WINAPI GetFormW(HANDLE hPrinter, LPWSTR pFormName, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD pcbNeeded);
+
 // Levels 1 and 2; a job that is not in the printer's queue: FALSE, ERROR_INVALID_PARAMETER.
 BOOL WINAPI GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
 BOOL WINAPI GetJobA(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
@@ -375,4 +413,7 @@ typedef JOB_INFO_2W JOB_INFO_2;
 #define SetPrinterData SetPrinterDataW
 #define DeletePrinterData DeletePrinterDataW
 #define GetJob GetJobW
+#define GetForm GetFormW
+typedef FORM_INFO_1W FORM_INFO_1;
+typedef PFORM_INFO_1W PFORM_INFO_1;
 #endif

@@ -269,6 +269,12 @@ typedef struct _OSVERSIONINFOEXW {
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA lpVersionInformation);
 BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW lpVersionInformation);
 
+// Whether the process may not read (write) every byte of the range, checked
+// against the process's mappings: NULL or an unmapped byte gives TRUE, and as
+// documented a size of 0 gives FALSE whatever the pointer.
+BOOL WINAPI IsBadReadPtr(const VOID* lp, UINT_PTR ucb);
+BOOL WINAPI IsBadWritePtr(LPVOID lp, UINT_PTR ucb);
+
 }  // extern "C"
 
 #ifdef UNICODE

@@ -62,6 +62,11 @@ bool removePrinter(std::u16string_view name);
 // Queues a job; its id, or 0 for an unknown printer.
 DWORD addJob(std::u16string_view printerName, const JobSpec& job);
 
+// Adds or replaces a user form (FORM_USER) of the machine; sizes in
+// micrometres, the imageable area the whole sheet. False for an empty name or
+// the name of a built-in form.
+bool addForm(std::u16string_view name, LONG cx, LONG cy);
+
 // Whether the current user is an administrator, who may open printers with
 // administrative access. A fresh machine's user is not.
 void setAdministrator(bool administrator);
