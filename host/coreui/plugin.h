@@ -1,0 +1,55 @@
+// The user-interface plug-in as the core driver loads it in every process:
+// LoadLibraryW, DllGetClassObject(CLSID_OEMUI, IID_IClassFactory),
+// CreateInstance(NULL, IID_IUnknown), QueryInterface(IID_IPrintOemUI2),
+// GetInfo 1/2/3, PublishDriverInterface with the core's helper object; at the
+// end Release, DllCanUnloadNow and FreeLibrary.
+#pragma once
+
+#include <prcomoem.h>
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host::coreui {
+
+struct PluginInfo {
+  std::optional<DWORD> signature;         // OEMGI_GETSIGNATURE
+  std::optional<DWORD> interfaceVersion;  // OEMGI_GETINTERFACEVERSION
+  std::optional<DWORD> version;           // OEMGI_GETVERSION
+};
+
+class UiPlugin {
+ public:
+  // nullptr with the step that failed in `error`. `core` is offered through
+  // PublishDriverInterface and must outlive the plug-in object.
+  static std::unique_ptr<UiPlugin> load(std::u16string_view modulePath, IUnknown* core, std::string& error);
+  ~UiPlugin();
+  UiPlugin(const UiPlugin&) = delete;
+  UiPlugin& operator=(const UiPlugin&) = delete;
+
+  IPrintOemUI2* operator->() const { return m_object; }
+  IPrintOemUI2* object() const { return m_object; }
+  HMODULE module() const { return m_module; }
+  const PluginInfo& info() const { return m_info; }
+
+ private:
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  explicit UiPlugin(Key) {}
+
+ private:
+  HMODULE m_module = nullptr;
+  IPrintOemUI2* m_object = nullptr;
+  PluginInfo m_info;
+};
+
+// "step: HRESULT 0x80004005" for error texts.
+std::string describeFailure(std::string_view step, HRESULT hr);
+
+}  // namespace host::coreui
