@@ -166,9 +166,9 @@ typedef struct _OEMDMPARAM {
 
 // Helper functions of the older plug-in interface, reached through OEMUIOBJ.
 typedef BOOL(APIENTRY* PFN_DrvGetDriverSetting)(PVOID pdriverobj, PCSTR Feature, PVOID pOutput, DWORD cbSize,
-                                                 PDWORD pcbNeeded, PDWORD pdwOptionsReturned);
+                                                PDWORD pcbNeeded, PDWORD pdwOptionsReturned);
 typedef BOOL(APIENTRY* PFN_DrvUpdateUISetting)(PVOID pdriverobj, PVOID pOptItem, DWORD dwPreviousSelection,
-                                                DWORD dwMode);
+                                               DWORD dwMode);
 
 typedef struct _OEMUIPROCS {
   PFN_DrvGetDriverSetting DrvGetDriverSetting;

@@ -1,0 +1,194 @@
+// A machine with one printer of the model's driver, and the built
+// user-interface plug-in loaded from the machine's driver folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <prcomoem.h>
+#include <sim/machine.h>
+#include <sim/modules.h>
+#include <sim/spooler.h>
+#include <sim/text.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fresh_machine.h"
+
+namespace uitest {
+
+inline constexpr char16_t kPrinter[] = u"Lumaprint 4150D";
+inline constexpr char16_t kDriver[] = u"Tevra Color Lumaprint 4150D PS";
+inline constexpr char16_t kSettingsKey[] = u"Software\\Tevra\\Tevra PostScript Printer Driver\\";
+inline constexpr char kModelPpd[] = "TVLP4150.PPD";
+inline constexpr char kTestPpd[] = "QVTEST.PPD";
+inline constexpr DWORD kModelCapability = 0x002BFEEA;
+
+inline std::filesystem::path hostPath(const std::u16string& winPath) {
+  std::filesystem::path path;
+  EXPECT_TRUE(sim::Machine::current().toHostPath(winPath, path)) << sim::toUtf8(winPath);
+  return path;
+}
+
+// The printer description into the driver folder, the driver and its printer.
+inline void addModelPrinter(const std::string& ppd, const std::u16string& printer = kPrinter,
+                            std::vector<BYTE> devMode = {}) {
+  const std::u16string dir = sim::Machine::current().driverDir();
+  std::filesystem::copy_file(std::filesystem::path(KALP_PPD_DIR) / ppd, hostPath(dir + sim::toUtf16(ppd)),
+                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = sim::toUtf16(ppd), .configFile = u"kalpdrvu.dll"}));
+  ASSERT_TRUE(sim::addPrinter({.name = printer, .driverName = kDriver, .devMode = std::move(devMode)}));
+}
+
+inline void setDebugLevel(DWORD level) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key, u"DebugLevel", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&level), sizeof(level)),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+// An open printer handle, closed with the object.
+class Printer {
+ public:
+  explicit Printer(std::u16string name = kPrinter, DWORD access = PRINTER_ALL_ACCESS) {
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
+    EXPECT_TRUE(OpenPrinterW(name.data(), &m_handle, &defaults)) << GetLastError();
+  }
+  ~Printer() {
+    if (m_handle) ClosePrinter(m_handle);
+  }
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+  HANDLE get() const { return m_handle; }
+
+  void setData(const char16_t* name, DWORD type, const void* data, DWORD size) const {
+    ASSERT_EQ(
+        SetPrinterDataW(m_handle, const_cast<LPWSTR>(name), type, static_cast<LPBYTE>(const_cast<void*>(data)), size),
+        static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  void setDword(const char16_t* name, DWORD value) const { setData(name, REG_DWORD, &value, sizeof(value)); }
+  void setText(const char16_t* name, const std::u16string& text) const {
+    setData(name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+  }
+  void setCapability(DWORD capability) const {
+    BYTE value[16] = {};
+    std::memcpy(value, &capability, sizeof(capability));
+    setData(u"OEMSupportCapability", REG_BINARY, value, sizeof(value));
+  }
+  DWORD attributes() const {
+    DWORD needed = 0;
+    GetPrinterW(m_handle, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed);
+    EXPECT_TRUE(GetPrinterW(m_handle, 2, buffer.data(), needed, &needed));
+    return reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data())->Attributes;
+  }
+  DWORD recordSize() const {
+    DWORD needed = 0;
+    GetPrinterW(m_handle, 2, nullptr, 0, &needed);
+    return needed;
+  }
+
+ private:
+  HANDLE m_handle = nullptr;
+};
+
+// What the printer data holds, read past the spooler's handles.
+inline std::optional<sim::PrinterDataValue> data(const char16_t* name, const std::u16string& printer = kPrinter) {
+  return sim::printerDataValue(printer, name);
+}
+inline std::optional<DWORD> dwordData(const char16_t* name, const std::u16string& printer = kPrinter) {
+  auto value = data(name, printer);
+  if (!value || value->type != REG_DWORD || value->data.size() != sizeof(DWORD)) return std::nullopt;
+  DWORD number = 0;
+  std::memcpy(&number, value->data.data(), sizeof(number));
+  return number;
+}
+inline std::optional<std::u16string> textData(const char16_t* name, const std::u16string& printer = kPrinter) {
+  auto value = data(name, printer);
+  if (!value || value->type != REG_SZ || value->data.size() % 2 != 0) return std::nullopt;
+  std::u16string text(value->data.size() / 2, u'\0');
+  std::memcpy(text.data(), value->data.data(), value->data.size());
+  return text.substr(0, text.find(u'\0'));
+}
+
+// The built plug-in in the driver folder, loaded as the core driver loads it.
+class Plugin {
+ public:
+  explicit Plugin(bool installModel = true) {
+    EXPECT_TRUE(sim::installModule("kalpdrvu.dll"));
+    if (installModel) {
+      EXPECT_TRUE(sim::installModule("kalpdrvj.fpl"));
+    }
+  }
+  ~Plugin() {
+    if (m_module) FreeLibrary(m_module);
+  }
+  Plugin(const Plugin&) = delete;
+  Plugin& operator=(const Plugin&) = delete;
+
+  void load() {
+    m_module = LoadLibraryW((sim::Machine::current().driverDir() + u"kalpdrvu.dll").c_str());
+    ASSERT_NE(m_module, nullptr) << GetLastError();
+    m_getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(
+        reinterpret_cast<void (*)()>(GetProcAddress(m_module, "DllGetClassObject")));
+    m_canUnloadNow =
+        reinterpret_cast<LPFNCANUNLOADNOW>(reinterpret_cast<void (*)()>(GetProcAddress(m_module, "DllCanUnloadNow")));
+    ASSERT_NE(m_getClassObject, nullptr);
+    ASSERT_NE(m_canUnloadNow, nullptr);
+  }
+  HRESULT getClassObject(REFCLSID clsid, REFIID iid, void** object) const {
+    return m_getClassObject(clsid, iid, object);
+  }
+  HRESULT canUnloadNow() const { return m_canUnloadNow(); }
+
+  IClassFactory* factory() const {
+    IClassFactory* factory = nullptr;
+    EXPECT_EQ(m_getClassObject(CLSID_OEMUI, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    return factory;
+  }
+  // The host's set-up: an IUnknown first, then the interface it works with.
+  IPrintOemUI2* create(REFIID iid = IID_IPrintOemUI2) const {
+    IClassFactory* classObject = factory();
+    if (classObject == nullptr) return nullptr;
+    IUnknown* unknown = nullptr;
+    EXPECT_EQ(classObject->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&unknown)), S_OK);
+    classObject->Release();
+    if (unknown == nullptr) return nullptr;
+    IPrintOemUI2* object = nullptr;
+    EXPECT_EQ(unknown->QueryInterface(iid, reinterpret_cast<void**>(&object)), S_OK);
+    unknown->Release();
+    return object;
+  }
+
+  std::string logText() const {
+    std::ifstream in(hostPath(sim::Machine::current().tempDir() + u"kalpdrvu.dll.log"), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  HMODULE m_module = nullptr;
+  LPFNGETCLASSOBJECT m_getClassObject = nullptr;
+  LPFNCANUNLOADNOW m_canUnloadNow = nullptr;
+};
+
+// Releases a COM pointer at the end of a scope.
+template <class T>
+struct Released {
+  T* p = nullptr;
+  ~Released() {
+    if (p) p->Release();
+  }
+  T* operator->() const { return p; }
+};
+
+}  // namespace uitest
