@@ -17,6 +17,8 @@ int checkModules(const Invocation& call);
 int installPrinter(const Invocation& call);
 int listPrinters(const Invocation& call);
 int removePrinter(const Invocation& call);
+int upgradePrinter(const Invocation& call);
+int showPrinterData(const Invocation& call);
 
 // "drvhost: <message>" on stderr; answers 1.
 int fail(const std::string& message);

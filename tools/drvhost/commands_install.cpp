@@ -1,9 +1,10 @@
-// drvhost install: the family's driver and a printer of model 9011, with its
-// printer ID created by the setup helper as an installer does.
+// drvhost install: the family's driver and a printer of model 9011. The
+// spooler initializes the new printer through the plug-in and stores its
+// default DEVMODE; then the setup helper gives it its printer ID as an
+// installer does.
 #include <windows.h>
 #include <winspool.h>
 
-#include <sim/modules.h>
 #include <sim/spooler.h>
 #include <sim/text.h>
 
@@ -11,9 +12,9 @@
 #include <optional>
 
 #include "commands.h"
-#include "deliverables.h"
 #include "family.h"
 #include "machine_state.h"
+#include "printer_events.h"
 #include "setup_helper.h"
 
 namespace drvhost {
@@ -47,14 +48,6 @@ bool printerExists(const std::u16string& name) {
   return true;
 }
 
-// Every deliverable goes into the machine's driver directory.
-std::optional<std::string> installModules() {
-  for (const auto& deliverable : deliverables()) {
-    if (!sim::installModule(deliverable.fileName)) return std::string(deliverable.fileName) + " is not built";
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int installPrinter(const Invocation& call) {
@@ -65,10 +58,15 @@ int installPrinter(const Invocation& call) {
   if (!openMachine(call.stateDir, error)) return fail(error);
   sim::setAdministrator(true);  // installing printers is an administrator's task
   if (printerExists(request->printer)) return fail("printer \"" + name + "\" exists");
-  if (auto missing = installModules()) return fail(*missing);
+  if (auto missing = installDriverFiles()) return fail(*missing);
   if (!sim::addDriver(familyDriver())) return fail("the driver does not install");
   if (!sim::addPrinter({.name = request->printer, .driverName = kFamilyDriver, .portName = request->port})) {
     return fail("\"" + name + "\" is not a printer name");
+  }
+  auto initialized = initializePrinter(request->printer, error);
+  if (!initialized) return fail(error);
+  if (FAILED(initialized->initialize)) {
+    return fail("the plug-in's PRINTER_EVENT_INITIALIZE answered " + hresultText(initialized->initialize));
   }
   SetupHelper helper;
   if (!helper.loaded()) return fail(helper.error());
@@ -77,6 +75,8 @@ int installPrinter(const Invocation& call) {
   if (!saveMachine(call.stateDir, error)) return fail(error);
   std::printf("installed \"%s\"  driver \"%s\"  port %s\nprinter ID %s\n", name.c_str(),
               sim::toUtf8(kFamilyDriver).c_str(), sim::toUtf8(request->port).c_str(), guidText(*id).c_str());
+  std::printf("PRINTER_EVENT_INITIALIZE %s\ndefault DEVMODE %zu bytes, plug-in part %zu bytes\n",
+              hresultText(initialized->initialize).c_str(), initialized->devmodeSize, initialized->pluginPartSize);
   return 0;
 }
 

@@ -1,6 +1,11 @@
 #include "family.h"
 
+#include <sim/machine.h>
+#include <sim/modules.h>
 #include <sim/text.h>
+
+#include <cstdlib>
+#include <system_error>
 
 #include "deliverables.h"
 
@@ -10,6 +15,23 @@ sim::DriverSpec familyDriver() {
   sim::DriverSpec driver{.name = kFamilyDriver, .dataFile = kFamilyDataFile};
   for (const auto& deliverable : deliverables()) driver.dependentFiles.push_back(sim::toUtf16(deliverable.fileName));
   return driver;
+}
+
+std::optional<std::string> installDriverFiles() {
+  for (const auto& deliverable : deliverables()) {
+    if (!sim::installModule(deliverable.fileName)) return std::string(deliverable.fileName) + " is not built";
+  }
+  const char* overridden = std::getenv("KALP_PPD_DIR");
+  const std::filesystem::path source =
+      std::filesystem::path(overridden && *overridden ? overridden : KALP_PPD_DIR) / sim::toUtf8(kFamilyDataFile);
+  std::filesystem::path target;
+  if (!sim::Machine::current().toHostPath(sim::Machine::current().driverDir() + kFamilyDataFile, target)) {
+    return "the driver folder is outside the machine";
+  }
+  std::error_code ec;
+  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) return source.string() + " does not copy: " + ec.message();
+  return std::nullopt;
 }
 
 }  // namespace drvhost

@@ -17,12 +17,17 @@ const char kUsage[] =
     "                           resolve, and unload it; exit 0 when every module loads\n"
     "  install [PRINTER] [--port PORT]\n"
     "                           install the modules and the family's driver, add a printer\n"
-    "                           of model 9011 (default name: the model's) and give it its\n"
-    "                           printer ID through the setup helper\n"
+    "                           of model 9011 (default name: the model's), initialize it\n"
+    "                           through the plug-in (PRINTER_EVENT_INITIALIZE), store its\n"
+    "                           default DEVMODE and give it its printer ID through the\n"
+    "                           setup helper\n"
+    "  upgrade PRINTER          the driver upgrade: the plug-in's UpgradePrinter\n"
+    "  data PRINTER             show the printer's printer data: name, type, value\n"
     "  printers [--files]       list the printers; --files adds each driver's dependent\n"
     "                           files as the setup helper lists them\n"
-    "  remove PRINTER           remove the printer and, through the setup helper, its\n"
-    "                           per-user data and that of printers no longer there\n"
+    "  remove PRINTER           tell the plug-in PRINTER_EVENT_DELETE, remove the printer\n"
+    "                           and, through the setup helper, its per-user data and that\n"
+    "                           of printers no longer there\n"
     "  --help                   show this text\n"
     "\n"
     "--state DIR keeps the machine between commands (default $XDG_STATE_HOME/kalpdrv\n"
@@ -38,6 +43,8 @@ constexpr Command kCommands[] = {
     {"install", drvhost::installPrinter},
     {"printers", drvhost::listPrinters},
     {"remove", drvhost::removePrinter},
+    {"upgrade", drvhost::upgradePrinter},
+    {"data", drvhost::showPrinterData},
 };
 
 }  // namespace

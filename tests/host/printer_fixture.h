@@ -1,0 +1,55 @@
+// A fresh machine with the family's modules, one of the model's PPDs as the
+// driver's data file and one printer, opened by the core driver's
+// user-interface side as the spooler's process opens it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sim/machine.h>
+#include <sim/modules.h>
+#include <sim/spooler.h>
+#include <sim/text.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "fresh_machine.h"
+#include "host/coreui/printerui.h"
+
+namespace printer_test {
+
+inline constexpr char16_t kPrinter[] = u"Office";
+inline constexpr char16_t kDriver[] = u"Tevra Color Lumaprint 4150D PS";
+inline constexpr char16_t kPerUserKey[] = u"Software\\Tevra\\Tevra PostScript Printer Driver\\PrinterDriverData\\";
+
+class PrinterTest : public testing::Test {
+ protected:
+  // The printer with `ppd` as its data file, not yet opened.
+  void install(const char* ppd = "TVLP4150.PPD") {
+    sim::installModules();
+    const std::u16string dataFile = sim::toUtf16(ppd);
+    std::filesystem::path target;
+    ASSERT_TRUE(machine_->toHostPath(machine_->driverDir() + dataFile, target));
+    std::filesystem::copy_file(std::string(KALP_PPD_DIR) + "/" + ppd, target);
+    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = dataFile}));
+    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
+    sim::setAdministrator(true);  // the spooler's process
+  }
+  void open(const char* ppd = "TVLP4150.PPD") {
+    install(ppd);
+    std::string error;
+    ui_ = host::coreui::PrinterUI::open(kPrinter, error);
+    ASSERT_TRUE(ui_) << error;
+  }
+
+  std::optional<sim::PrinterDataValue> data(std::u16string_view name) const {
+    return sim::printerDataValue(kPrinter, name);
+  }
+
+  FreshMachine machine_;
+  std::unique_ptr<host::coreui::PrinterUI> ui_;
+};
+
+}  // namespace printer_test
