@@ -5,6 +5,7 @@
 #include "common/debuglog.h"
 #include "common/memory.h"
 #include "common/userstore.h"
+#include "common/pdnames.h"
 
 static const CHAR kDbgSource[] = "pdvalue";
 
@@ -30,13 +31,13 @@ static const WCHAR kOutputDest[] = u"OEMOutputDest";
 static const WCHAR kSupportCapability[] = u"OEMSupportCapability";
 static const WCHAR kEnableFunction[] = u"OEMEnableFunction";
 static const WCHAR kDisablePsFeatures[] = u"OEMDisablePSFeatures";
-static const WCHAR kSupportJcl[] = u"OEMSupportJCL";
-static const WCHAR kSupportVestrel[] = u"OEMSupportVestrel";
-static const WCHAR kSupportSecurePrint[] = u"OEMSupportSecurePrint";
+static const WCHAR* const kSupportJcl = kPdSupportJcl;
+static const WCHAR* const kSupportVestrel = kPdSupportVestrel;
+static const WCHAR* const kSupportSecurePrint = kPdSupportSecurePrint;
 static const WCHAR kSupportJobOwnerTool[] = u"SupportJobOwnerTool";
-static const WCHAR kPrinterId[] = u"OEMPrinterID";
-static const WCHAR kLastCheckedPort[] = u"OEMLastCheckedPort";
-static const WCHAR kNetAddress[] = u"OEMNetAddress";
+static const WCHAR* const kPrinterId = kPdPrinterId;
+static const WCHAR* const kLastCheckedPort = kPdLastCheckedPort;
+static const WCHAR* const kNetAddress = kPdNetAddress;
 
 static const BYTE kEmptyText[2] = {0, 0};
 static const BYTE kZero16[PDVALUE_BINARY16_BYTES] = {};

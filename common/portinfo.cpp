@@ -3,8 +3,9 @@
 #include <string.h>
 
 #include "common/memory.h"
+#include "common/pdnames.h"
 
-static const WCHAR kValueLastCheckedPort[] = u"OEMLastCheckedPort";
+static const WCHAR* const kValueLastCheckedPort = kPdLastCheckedPort;
 static const WCHAR kValueProtocol[] = u"Protocol";
 static const WCHAR kPortFile[] = u"FILE:";
 static const WCHAR kPortCom[] = u"COM";

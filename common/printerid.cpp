@@ -5,10 +5,11 @@
 
 #include "common/debuglog.h"
 #include "common/memory.h"
+#include "common/pdnames.h"
 
 static const CHAR kDbgSource[] = "printerid";
 
-static const WCHAR kValuePrinterId[] = u"OEMPrinterID";
+static const WCHAR* const kValuePrinterId = kPdPrinterId;
 static const CHAR kMsgBadPrinterId[] = "Damaged OEMPrinterID (type %d, %d bytes).";
 
 // Never more printers than this are taken from one enumeration.

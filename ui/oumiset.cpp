@@ -7,14 +7,15 @@
 #include "common/devmode.h"
 #include "common/modelquery.h"
 #include "ui/uicntrl.h"
+#include "common/pdnames.h"
 
 static const CHAR kDbgSource[] = "oumiset";
 
 static const WCHAR kUserModePrinterDriver[] = u"SPLUserModePrinterDriver";
-static const WCHAR kNetAddress[] = u"OEMNetAddress";
-static const WCHAR kSupportJcl[] = u"OEMSupportJCL";
-static const WCHAR kSupportVestrel[] = u"OEMSupportVestrel";
-static const WCHAR kSupportSecurePrint[] = u"OEMSupportSecurePrint";
+static const WCHAR* const kNetAddress = kPdNetAddress;
+static const WCHAR* const kSupportJcl = kPdSupportJcl;
+static const WCHAR* const kSupportVestrel = kPdSupportVestrel;
+static const WCHAR* const kSupportSecurePrint = kPdSupportSecurePrint;
 
 static const CHAR kMsgNoDocServer[] = "Not support OUPF_FUNCID_ISSUPPORTTMFUNC. wPrnType=[%d]";
 
