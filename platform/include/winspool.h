@@ -58,7 +58,10 @@ typedef PVOID PSECURITY_DESCRIPTOR;
 #define JOB_STATUS_DELETING 0x00000004
 #define JOB_STATUS_SPOOLING 0x00000008
 #define JOB_STATUS_PRINTING 0x00000010
+#define JOB_STATUS_OFFLINE 0x00000020
+#define JOB_STATUS_PAPEROUT 0x00000040
 #define JOB_STATUS_PRINTED 0x00000080
+#define JOB_STATUS_DELETED 0x00000100
 
 #define NO_PRIORITY 0
 #define MAX_PRIORITY 99
@@ -303,6 +306,18 @@ typedef struct _JOB_INFO_2A {
   DWORD PagesPrinted;
 } JOB_INFO_2A, *PJOB_INFO_2A, *LPJOB_INFO_2A;
 
+typedef struct _DOC_INFO_1W {
+  LPWSTR pDocName;     // NULL: "No Document Name"
+  LPWSTR pOutputFile;  // a file of the machine instead of the port; NULL: the port
+  LPWSTR pDatatype;    // NULL: the handle's or the printer's datatype
+} DOC_INFO_1W, *PDOC_INFO_1W, *LPDOC_INFO_1W;
+
+typedef struct _DOC_INFO_1A {
+  LPSTR pDocName;
+  LPSTR pOutputFile;
+  LPSTR pDatatype;
+} DOC_INFO_1A, *PDOC_INFO_1A, *LPDOC_INFO_1A;
+
 // Forms. Sizes and imageable areas are in micrometres (thousandths of a millimetre).
 #define FORM_USER 0x00000000
 #define FORM_BUILTIN 0x00000001
@@ -386,6 +401,27 @@ BOOL WINAPI GetFormW(HANDLE hPrinter, LPWSTR pFormName, DWORD Level, LPBYTE pFor
 // Levels 1 and 2; a job that is not in the printer's queue: FALSE, ERROR_INVALID_PARAMETER.
 BOOL WINAPI GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
 BOOL WINAPI GetJobA(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
+// Levels 1 and 2: up to NoJobs jobs from queue position FirstJob (0 the first).
+BOOL WINAPI EnumJobsW(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf,
+                      LPDWORD pcbNeeded, LPDWORD pcReturned);
+BOOL WINAPI EnumJobsA(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf,
+                      LPDWORD pcbNeeded, LPDWORD pcReturned);
+
+// A document on a printer handle. StartDocPrinter (level 1 only, datatype
+// RAW) answers the new job's id, or 0: ERROR_INVALID_HANDLE also when the
+// handle already has a document. The job's bytes are spooled and reach the
+// port's file (or pOutputFile) only at EndDocPrinter; AbortPrinter deletes the
+// job and nothing of it reaches the port. Without a document the calls fail
+// with ERROR_SPL_NO_STARTDOC; on a cancelled job with ERROR_PRINT_CANCELLED.
+// ClosePrinter ends a document still open as EndDocPrinter does.
+DWORD WINAPI StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo);
+DWORD WINAPI StartDocPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo);
+BOOL WINAPI StartPagePrinter(HANDLE hPrinter);
+BOOL WINAPI EndPagePrinter(HANDLE hPrinter);
+// *pcWritten may be less than cbBuf on success, as a port can take fewer bytes.
+BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten);
+BOOL WINAPI EndDocPrinter(HANDLE hPrinter);
+BOOL WINAPI AbortPrinter(HANDLE hPrinter);
 
 }  // extern "C"
 
@@ -404,6 +440,8 @@ typedef DRIVER_INFO_3W DRIVER_INFO_3;
 typedef PDRIVER_INFO_3W PDRIVER_INFO_3;
 typedef JOB_INFO_1W JOB_INFO_1;
 typedef JOB_INFO_2W JOB_INFO_2;
+typedef DOC_INFO_1W DOC_INFO_1;
+typedef LPDOC_INFO_1W LPDOC_INFO_1;
 #define OpenPrinter OpenPrinterW
 #define GetPrinter GetPrinterW
 #define SetPrinter SetPrinterW
@@ -413,6 +451,8 @@ typedef JOB_INFO_2W JOB_INFO_2;
 #define SetPrinterData SetPrinterDataW
 #define DeletePrinterData DeletePrinterDataW
 #define GetJob GetJobW
+#define EnumJobs EnumJobsW
+#define StartDocPrinter StartDocPrinterW
 #define GetForm GetFormW
 typedef FORM_INFO_1W FORM_INFO_1;
 typedef PFORM_INFO_1W PFORM_INFO_1;

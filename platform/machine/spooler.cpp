@@ -1,6 +1,8 @@
 #include <sim/machine.h>
 #include <sim/spooler.h>
 
+#include "winspool/docjob.h"
+#include "winspool/port.h"
 #include "winspool/spooler_store.h"
 
 namespace sim {
@@ -69,6 +71,7 @@ bool removePrinter(std::u16string_view name) {
   PrinterKey key;
   if (!findPrinter(name, key)) return false;
   spoolerState().removeJobs(key.name);
+  platform::spool::setPortFile(key.name, {});
   return deleteKeyTree(key.root, key.path) == ERROR_SUCCESS;
 }
 
@@ -106,5 +109,33 @@ std::optional<PrinterDataValue> printerDataValue(std::u16string_view printer, st
   if (reg.read(name, value.type, value.data) != ERROR_SUCCESS) return std::nullopt;
   return value;
 }
+
+void setJobIdentity(std::u16string_view userName, std::u16string_view machineName) {
+  platform::spool::setJobIdentity(std::u16string(userName), std::u16string(machineName));
+}
+
+bool setPortFile(std::u16string_view printer, const std::filesystem::path& hostPath) {
+  PrinterKey key;
+  if (!findPrinter(printer, key)) return false;
+  platform::spool::setPortFile(key.name, hostPath);
+  return true;
+}
+
+std::filesystem::path portFile(std::u16string_view printer) {
+  PrinterKey key;
+  PrinterRecord record;
+  std::filesystem::path file;
+  if (!findPrinter(printer, key) || !readPrinter(key, record) || !portFileOf(record, file)) return {};
+  return file;
+}
+
+std::vector<BYTE> portBytes(std::u16string_view printer) { return fileBytes(portFile(printer)); }
+
+std::vector<BYTE> lastJobOutput() { return fileBytes(lastOutput()); }
+
+void failWritePrinter(DWORD error, int count, int after) { failWrites(error, count, after); }
+void shortenWritePrinter(DWORD cbMost, int count, int after) { shortenWrites(cbMost, count, after); }
+void failStartDocPrinter(DWORD error, int count) { failStartDocs(error, count); }
+void clearSpoolerFaults() { clearJobFaults(); }
 
 }  // namespace sim

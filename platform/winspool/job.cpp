@@ -67,6 +67,37 @@ BOOL getJob(HANDLE hPrinter, DWORD jobId, DWORD level, LPBYTE buffer, DWORD cbBu
   }
 }
 
+template <class F, class Info1, class Info2>
+BOOL enumJobs(HANDLE hPrinter, DWORD firstJob, DWORD noJobs, DWORD level, LPBYTE buffer, DWORD cbBuf,
+              LPDWORD pcbNeeded, LPDWORD pcReturned) {
+  PrinterHandle handle;
+  if (!printerOfHandle(hPrinter, handle)) return FALSE;
+  if (!pcReturned) {
+    SetLastError(RPC_X_NULL_REF_POINTER);
+    return FALSE;
+  }
+  *pcReturned = 0;
+  std::vector<Job> queue = spoolerState().jobs(handle.key.name);
+  std::vector<QueuedJob> chosen;
+  for (size_t i = firstJob; i < queue.size() && chosen.size() < noJobs; ++i) {
+    chosen.push_back({std::move(queue[i]), static_cast<DWORD>(i + 1)});
+  }
+  BOOL packed = FALSE;
+  switch (level) {
+    case 1:
+      packed = packList<Info1>(chosen, buffer, cbBuf, pcbNeeded, fillCommon<F, Info1>);
+      break;
+    case 2:
+      packed = packList<Info2>(chosen, buffer, cbBuf, pcbNeeded, fillInfo2<F, Info2>);
+      break;
+    default:
+      SetLastError(ERROR_INVALID_LEVEL);
+      return FALSE;
+  }
+  if (packed) *pcReturned = static_cast<DWORD>(chosen.size());
+  return packed;
+}
+
 }  // namespace
 }  // namespace platform::spool
 
@@ -80,4 +111,16 @@ extern "C" BOOL WINAPI GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE
 extern "C" BOOL WINAPI GetJobA(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf,
                                LPDWORD pcbNeeded) {
   return getJob<AnsiForm, JOB_INFO_1A, JOB_INFO_2A>(hPrinter, JobId, Level, pJob, cbBuf, pcbNeeded);
+}
+
+extern "C" BOOL WINAPI EnumJobsW(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf,
+                                 LPDWORD pcbNeeded, LPDWORD pcReturned) {
+  return enumJobs<WideForm, JOB_INFO_1W, JOB_INFO_2W>(hPrinter, FirstJob, NoJobs, Level, pJob, cbBuf, pcbNeeded,
+                                                      pcReturned);
+}
+
+extern "C" BOOL WINAPI EnumJobsA(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf,
+                                 LPDWORD pcbNeeded, LPDWORD pcReturned) {
+  return enumJobs<AnsiForm, JOB_INFO_1A, JOB_INFO_2A>(hPrinter, FirstJob, NoJobs, Level, pJob, cbBuf, pcbNeeded,
+                                                      pcReturned);
 }

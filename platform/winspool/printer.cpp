@@ -1,5 +1,6 @@
 // Opening printers, their information records, SetPrinter and enumeration.
 #include "internal/ansi.h"
+#include "winspool/docjob.h"
 #include "winspool/packing.h"
 #include "winspool/spooler_store.h"
 
@@ -28,7 +29,8 @@ ACCESS_MASK mapGenericAccess(ACCESS_MASK access) {
   return access;
 }
 
-BOOL openPrinter(std::u16string_view name, LPHANDLE phPrinter, bool hasDefaults, ACCESS_MASK desired) {
+BOOL openPrinter(std::u16string_view name, LPHANDLE phPrinter, bool hasDefaults, ACCESS_MASK desired,
+                 std::vector<BYTE> devMode = {}, std::u16string datatype = {}) {
   if (!phPrinter) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -44,7 +46,7 @@ BOOL openPrinter(std::u16string_view name, LPHANDLE phPrinter, bool hasDefaults,
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  *phPrinter = spoolerState().addHandle({std::move(key), access});
+  *phPrinter = spoolerState().addHandle({std::move(key), access, std::move(devMode), std::move(datatype)});
   return TRUE;
 }
 
@@ -237,15 +239,26 @@ using namespace platform::spool;
 
 extern "C" BOOL WINAPI OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW pDefault) {
   std::u16string name = pPrinterName ? pPrinterName : u"";
-  return openPrinter(name, phPrinter, pDefault != nullptr, pDefault ? pDefault->DesiredAccess : 0);
+  std::vector<BYTE> devMode;
+  std::u16string datatype;
+  if (pDefault && pDefault->pDevMode) {
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(pDefault->pDevMode);
+    devMode.assign(bytes, bytes + devModeSize(*pDefault->pDevMode));
+  }
+  if (pDefault && pDefault->pDatatype) datatype = pDefault->pDatatype;
+  return openPrinter(name, phPrinter, pDefault != nullptr, pDefault ? pDefault->DesiredAccess : 0,
+                     std::move(devMode), std::move(datatype));
 }
 
 extern "C" BOOL WINAPI OpenPrinterA(LPSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSA pDefault) {
+  // The A form's DEVMODE is not carried to its jobs: they take the printer's.
   return openPrinter(platform::ansiToWide(pPrinterName), phPrinter, pDefault != nullptr,
-                     pDefault ? pDefault->DesiredAccess : 0);
+                     pDefault ? pDefault->DesiredAccess : 0, {},
+                     pDefault && pDefault->pDatatype ? platform::ansiToWide(pDefault->pDatatype) : u"");
 }
 
 extern "C" BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
+  endDocumentOnClose(hPrinter);
   if (!spoolerState().closeHandle(hPrinter)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;

@@ -361,6 +361,28 @@ DWORD SpoolerState::jobCount(std::u16string_view printerName) const {
   }));
 }
 
+std::vector<Job> SpoolerState::jobs(std::u16string_view printerName) const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  std::vector<Job> queue;
+  for (const auto& job : m_jobs) {
+    if (sim::equalsNoCase(job.printerName, printerName)) queue.push_back(job);
+  }
+  return queue;
+}
+
+bool SpoolerState::updateJob(DWORD id, const std::function<void(Job&)>& change) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  auto it = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job& job) { return job.id == id; });
+  if (it == m_jobs.end()) return false;
+  change(*it);
+  return true;
+}
+
+bool SpoolerState::removeJob(DWORD id) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return std::erase_if(m_jobs, [&](const Job& job) { return job.id == id; }) == 1;
+}
+
 void SpoolerState::removeJobs(std::u16string_view printerName) {
   std::lock_guard<std::mutex> lock(m_lock);
   std::erase_if(m_jobs, [&](const Job& job) { return sim::equalsNoCase(job.printerName, printerName); });

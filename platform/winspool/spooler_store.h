@@ -7,6 +7,7 @@
 #include <winspool.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -137,6 +138,9 @@ struct Job {
 struct PrinterHandle {
   PrinterKey key;
   ACCESS_MASK access = 0;
+  // The defaults given to OpenPrinter, for the jobs started on the handle; empty: the printer's.
+  std::vector<BYTE> devMode;
+  std::u16string datatype;
 };
 
 // The spooler's per-machine state: open handles, jobs, the user's rights.
@@ -150,6 +154,11 @@ class SpoolerState {
   // The job with its 1-based queue position, when it is in that printer's queue.
   std::optional<Job> job(std::u16string_view printerName, DWORD id, DWORD* position) const;
   DWORD jobCount(std::u16string_view printerName) const;
+  // That printer's queue in order.
+  std::vector<Job> jobs(std::u16string_view printerName) const;
+  // Changes a queued job in place; false when it is no longer queued.
+  bool updateJob(DWORD id, const std::function<void(Job&)>& change);
+  bool removeJob(DWORD id);
   void removeJobs(std::u16string_view printerName);
 
   bool administrator() const;

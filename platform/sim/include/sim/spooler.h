@@ -1,10 +1,12 @@
 // The simulated machine's spooler, for host/, tools/ and tests: installing
-// drivers, printers, connections and jobs, and the user's rights.
-// Everything but jobs is kept in the machine's registry.
+// drivers, printers, connections and jobs, the user's rights, the files that
+// ports write to, and faults of print jobs. Everything but jobs, ports' files
+// and faults is kept in the machine's registry; those last as long as the machine.
 #pragma once
 
 #include <windows.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,5 +76,33 @@ bool isAdministrator();
 
 // A printer data value as stored, without going through a printer handle.
 std::optional<PrinterDataValue> printerDataValue(std::u16string_view printer, std::u16string_view name);
+
+// Who the spooler says sent the jobs that StartDocPrinter creates. Empty:
+// the machine's current user, and "\\" with its computer name. A machine
+// name without the leading "\\" gets it.
+void setJobIdentity(std::u16string_view userName, std::u16string_view machineName);
+
+// The printer's port appends to this host file instead of the one its port
+// name gives; an empty path goes back to the port name. False for an unknown printer.
+bool setPortFile(std::u16string_view printer, const std::filesystem::path& hostPath);
+// The host file the printer's port appends to: the one set above, the Windows
+// path its port name is, for "FILE:" "<temp folder>\<printer>.prn", else a
+// file named after the port in the spool folder. Empty for an unknown printer.
+std::filesystem::path portFile(std::u16string_view printer);
+// All that has reached the printer's port file; empty when nothing has.
+std::vector<BYTE> portBytes(std::u16string_view printer);
+// The bytes of the last job that EndDocPrinter completed on this machine,
+// wherever they went (port or output file); empty before the first.
+std::vector<BYTE> lastJobOutput();
+
+// Print-job faults, counted per call from the moment they are set. The next
+// count WritePrinter calls on a started document, after the next `after` ones,
+// fail with error (0 too: a failure without a last error) and write nothing.
+void failWritePrinter(DWORD error, int count = 1, int after = 0);
+// The same calls write at most cbMost bytes and succeed with *pcWritten that count.
+void shortenWritePrinter(DWORD cbMost, int count = 1, int after = 0);
+// The next count StartDocPrinter calls that would succeed fail with error.
+void failStartDocPrinter(DWORD error, int count = 1);
+void clearSpoolerFaults();
 
 }  // namespace sim
