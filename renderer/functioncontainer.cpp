@@ -6,6 +6,8 @@
 #include "common/debuglog.h"
 #include "common/jobinfo.h"
 #include "common/memory.h"
+#include "renderer/docmonfunctions.h"
+#include "renderer/rfpsprocserver.h"
 
 static const CHAR kDbgSource[] = "functioncontainer";
 static const CHAR kMsgInitFailed[] = "Function[%s] initialization failed.\n";
@@ -136,8 +138,18 @@ static HRESULT serializeBeginStream(IRenderingSystem* pSystem) {
 // ---------------------------------------------------------------------------
 // FunctionContainer
 
-// The job functions of each module are registered here as they come to exist.
-FunctionContainer::FunctionContainer() : m_aEntries(), m_cEntries(0), m_bInitialized(0), m_pSystem(NULL) {}
+// The job functions of each module, in their order.
+FunctionContainer::FunctionContainer() : m_aEntries(), m_cEntries(0), m_bInitialized(0), m_pSystem(NULL) {
+#if defined(KALP_RENDER_KERNEL)
+  addFunction(FUNCTION_KIND_JOB, new DocumentMonitor());
+  addFunction(FUNCTION_KIND_JOB, new PSProcServer());
+#elif defined(KALP_RENDER_PLUGIN)
+  addFunction(FUNCTION_KIND_JOB, new ExtendedDocumentMonitor());
+  addFunction(FUNCTION_KIND_JOB, new PSProcServer());
+#elif defined(KALP_OLDER_GENERATION)
+  addFunction(FUNCTION_KIND_JOB, new ExtendedDocumentMonitor());
+#endif
+}
 
 FunctionContainer::~FunctionContainer() {
   for (DWORD i = 0; i < m_cEntries; ++i) {
