@@ -112,7 +112,7 @@ void jclNextStartTime(const SYSTEMTIME* pNow, DWORD dwHourMinute, SYSTEMTIME* pS
 }
 
 JclWriter::JclWriter(JclContext* pContext, const DEVMODEW* pdm, PDValue* pPDValue, JobInfo* pJobInfo)
-    : m_pContext(pContext), m_pdm(pdm), m_pPDValue(pPDValue), m_pJobInfo(pJobInfo), m_bAppendFailed(0) {}
+    : m_pContext(pContext), m_pdm(pdm), m_pPDValue(pPDValue), m_pJobInfo(pJobInfo), m_bAppendFailed(0), m_iHeaderHoldType(JCL_HOLD_NONE) {}
 
 const TextRule* JclWriter::findRule(WORD wId) const {
   return m_pContext != NULL ? findTextRule(m_pContext->rules(), wId) : NULL;
@@ -172,11 +172,13 @@ void JclWriter::storeHeaderDocName() {
 
 BOOL JclWriter::writeHeader(JclOutputBuffer* pBuffer) {
   m_bAppendFailed = 0;
+  m_iHeaderHoldType = JCL_HOLD_NONE;
   if (m_pContext == NULL || m_pdm == NULL || m_pContext->oemDevmode() == NULL || pBuffer == NULL) return FALSE;
   storeHeaderDocName();
   JclDialect out(m_pContext->jclKind(), pBuffer);
   if (out.kind() == JCL_KIND_NONE) return TRUE;
   int iHoldType = holdType();
+  m_iHeaderHoldType = iHoldType;
   out.writeUel();
   out.writeJobMode();
   writeClientId(&out);

@@ -43,6 +43,8 @@ class JclWriter {
   int holdType();
   // Whether an append of the last header or trailer failed.
   BOOL anyAppendFailed() const { return m_bAppendFailed != 0; }
+  // The hold type the last header was built for; JCL_HOLD_NONE when it held no group.
+  int headerHoldType() const { return m_iHeaderHoldType; }
 
   const TextRule* findRule(WORD wId) const;
   // The narrow check cuts the text in place when its rule asks for it.
@@ -75,6 +77,7 @@ class JclWriter {
   PDValue* m_pPDValue;
   JobInfo* m_pJobInfo;
   BYTE m_bAppendFailed;
+  int m_iHeaderHoldType;
 };
 
 // The next local time of day hour * 256 + minute after now (today when not

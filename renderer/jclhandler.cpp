@@ -74,7 +74,7 @@ HRESULT JclHandler::writeHeader() {
   JclContext context(devMode(), &value, jobInfo());
   JclWriter writer(&context, devMode(), &value, jobInfo());
   BOOL bBuilt = writer.writeHeader(&buffer);
-  BOOL bSecure = context.jclKind() != JCL_KIND_NONE && writer.holdType() == JCL_HOLD_SECURE;
+  BOOL bSecure = writer.headerHoldType() == JCL_HOLD_SECURE;
   BOOL bSent = TRUE;
   if (buffer.length() > 0) {
     bSent = SUCCEEDED(renderingSystem()->writeDirect(buffer.data(), buffer.length()));
