@@ -3,7 +3,16 @@
 
 #include <string.h>
 
+#include "common/coremain.h"
+#include "common/debuglog.h"
 #include "common/devmode.h"
+#include "common/devmode_convert.h"
+#include "common/dmvalue.h"
+#include "common/jobinfo.h"
+#include "common/pdvalue.h"
+#include "common/portinfo.h"
+#include "common/ppdlookup.h"
+#include "common/preconfig.h"
 
 // ---------------------------------------------------------------------------
 // CorePSHelperProxy
@@ -146,7 +155,19 @@ STDMETHODIMP CorePSHelperProxy::EnumOptions(PDEVOBJ pdevobj, DWORD dwFlags, PCST
 }
 
 // ---------------------------------------------------------------------------
-// PluginRenderingSystem: the factory's object until the document flow replaces it.
+// PluginRenderingSystem: IRenderingSystem, the plug-in calls and the document flow.
+
+static const CHAR kDbgSource[] = "pluginrenderingsystem";
+static const CHAR kMsgPreConfigRefusal[] = "Force dis-printing by PreConfig.\n";
+static const CHAR kMsgHeldJobCancelled[] = "the header of a held job failed; the job is cancelled.\n";
+
+static const CHAR kKeyJobType[] = "$JobType";
+static const CHAR kJobTypeProof[] = "Proof";
+static const CHAR kJobTypeSecure[] = "Secure";
+
+#define SECURE_USER_BYTES 512
+// Feature 0 of "OEMDisablePSFeatures": print-speed priority when disabled.
+#define PS_FEATURE_DEFERRED_OUTPUT 0
 
 BOOL pluginInfoValue(DWORD dwMode, DWORD* pdwValue) {
   switch (dwMode) {
@@ -164,7 +185,29 @@ BOOL pluginInfoValue(DWORD dwMode, DWORD* pdwValue) {
   }
 }
 
-PluginRenderingSystem::PluginRenderingSystem() : m_pDriverUnknown(NULL), m_bAskedForOemPS2(0) {
+void releaseJobFunctions(OemPdev* pOemPdev) {
+  if (pOemPdev->pContainer != NULL) pOemPdev->pContainer->Release();
+  pOemPdev->pContainer = NULL;
+  pOemPdev->pJclHandler = NULL;
+  pOemPdev->pPropertyHandler = NULL;
+}
+
+static OemPdev* oemPdevOf(PDEVOBJ pdevobj) { return pdevobj != NULL ? (OemPdev*)pdevobj->pdevOEM : NULL; }
+
+static DocumentInfo* documentOf(PDEVOBJ pdevobj) {
+  OemPdev* pOemPdev = oemPdevOf(pdevobj);
+  return pOemPdev != NULL ? pOemPdev->pDocumentInfo : NULL;
+}
+
+PluginRenderingSystem::PluginRenderingSystem()
+    : m_pProxy(NULL),
+      m_pDevObj(NULL),
+      m_pDriverUnknown(NULL),
+      m_bAskedForOemPS2(0),
+      m_lImageLeft(0),
+      m_lImageTop(0),
+      m_lImageRight(0),
+      m_lImageBottom(0) {
 #ifdef KALP_RENDER_KERNEL
   setMode(RENDERING_MODE_KERNEL);
 #else
@@ -172,11 +215,19 @@ PluginRenderingSystem::PluginRenderingSystem() : m_pDriverUnknown(NULL), m_bAske
 #endif
 }
 
-PluginRenderingSystem::~PluginRenderingSystem() { releaseDriverInterface(); }
+PluginRenderingSystem::~PluginRenderingSystem() {
+  releaseCoreHelper();
+  releaseDriverInterface();
+}
 
 void PluginRenderingSystem::releaseDriverInterface() {
   if (m_pDriverUnknown != NULL) m_pDriverUnknown->Release();
   m_pDriverUnknown = NULL;
+}
+
+void PluginRenderingSystem::releaseCoreHelper() {
+  if (m_pProxy != NULL) m_pProxy->Release();
+  m_pProxy = NULL;
 }
 
 STDMETHODIMP PluginRenderingSystem::QueryInterface(REFIID riid, void** ppv) {
@@ -193,15 +244,85 @@ STDMETHODIMP_(ULONG) PluginRenderingSystem::AddRef() { return RenderingUnknown::
 
 STDMETHODIMP_(ULONG) PluginRenderingSystem::Release() { return RenderingUnknown::Release(); }
 
-STDMETHODIMP PluginRenderingSystem::writeProperty(LPCSTR, LPCSTR, DWORD, DWORD, const void*) { return E_NOTIMPL; }
+OemPdev* PluginRenderingSystem::currentOemPdev() const { return oemPdevOf(m_pDevObj); }
 
-STDMETHODIMP PluginRenderingSystem::write(const void*, DWORD) { return E_NOTIMPL; }
+STDMETHODIMP PluginRenderingSystem::getDevObj(PDEVOBJ* ppDevObj) {
+  if (ppDevObj == NULL) return E_INVALIDARG;
+  *ppDevObj = m_pDevObj;
+  return m_pDevObj != NULL ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP PluginRenderingSystem::getDriverHelper(IPrintCorePS2** ppHelper) {
+  if (ppHelper == NULL) return E_INVALIDARG;
+  *ppHelper = NULL;
+  if (m_pProxy == NULL) return E_FAIL;
+  *ppHelper = m_pProxy->corePart();
+  m_pProxy->AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP PluginRenderingSystem::getPrinterHandle(HANDLE* phPrinter) {
+  if (phPrinter == NULL) return E_INVALIDARG;
+  *phPrinter = m_pDevObj != NULL ? m_pDevObj->hPrinter : NULL;
+  return *phPrinter != NULL ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP PluginRenderingSystem::getDevMode(PDEVMODEW* ppDevMode) {
+  if (ppDevMode == NULL) return E_INVALIDARG;
+  *ppDevMode = m_pDevObj != NULL ? m_pDevObj->pPublicDM : NULL;
+  return *ppDevMode != NULL ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP PluginRenderingSystem::getJobInfo(JobInfo** ppJobInfo) {
+  if (ppJobInfo == NULL) return E_INVALIDARG;
+  DocumentInfo* pDocument = documentOf(m_pDevObj);
+  *ppJobInfo = pDocument != NULL ? pDocument->jobInfo() : NULL;
+  return *ppJobInfo != NULL ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP PluginRenderingSystem::writeProperty(LPCSTR pszOwner, LPCSTR pszName, DWORD dwType, DWORD cbData,
+                                                  const void* pData) {
+  OemPdev* pOemPdev = currentOemPdev();
+  if (pOemPdev == NULL || pOemPdev->pPropertyHandler == NULL) return E_FAIL;
+  return pOemPdev->pPropertyHandler->writeProperty(pszOwner, pszName, dwType, cbData, pData);
+}
+
+STDMETHODIMP PluginRenderingSystem::write(const void* pData, DWORD cbData) { return writeSpool(pData, cbData); }
 
 STDMETHODIMP PluginRenderingSystem::reserved() { return E_NOTIMPL; }
 
-STDMETHODIMP PluginRenderingSystem::writeDirect(const void*, DWORD) { return E_NOTIMPL; }
+STDMETHODIMP PluginRenderingSystem::writeDirect(const void* pData, DWORD cbData) {
+  if (pData == NULL) return E_INVALIDARG;
+  if (m_pDevObj == NULL) return E_FAIL;
+  return SUCCEEDED(writeToSpooler(m_pDevObj->hPrinter, pData, cbData, NULL)) ? S_OK : E_FAIL;
+}
 
-STDMETHODIMP PluginRenderingSystem::writeSpool(const void*, DWORD) { return E_NOTIMPL; }
+STDMETHODIMP PluginRenderingSystem::writeSpool(const void* pData, DWORD cbData) {
+  if (pData == NULL) return E_INVALIDARG;
+  if (m_pProxy == NULL || m_pDevObj == NULL) return E_FAIL;
+  DWORD cbWritten = 0;
+  HRESULT hr = m_pProxy->WritePrinter(m_pDevObj, (PVOID)pData, cbData, &cbWritten);
+  if (SUCCEEDED(hr) && cbWritten != cbData) return E_FAIL;
+  return hr;
+}
+
+BOOL PluginRenderingSystem::spoolerWrite(HANDLE hPrinter, const void* pData, DWORD cbData, DWORD* pcbWritten) {
+  return ::WritePrinter(hPrinter, (LPVOID)pData, cbData, pcbWritten);
+}
+
+BOOL PluginRenderingSystem::spoolerAbort(HANDLE hPrinter) { return ::AbortPrinter(hPrinter); }
+
+HRESULT PluginRenderingSystem::writeToSpooler(HANDLE hPrinter, const void* pData, DWORD cbData, DWORD* pcbWritten) {
+  DWORD cbWritten = 0;
+  BOOL bWritten = spoolerWrite(hPrinter, pData, cbData, &cbWritten);
+  if (pcbWritten != NULL) *pcbWritten = cbWritten;
+  if (!bWritten) {
+    DWORD dwError = GetLastError();
+    // A failure without a reason must not read as success.
+    return dwError != ERROR_SUCCESS ? HRESULT_FROM_WIN32(dwError) : E_FAIL;
+  }
+  return cbWritten == cbData ? S_OK : E_FAIL;
+}
 
 STDMETHODIMP PluginRenderingSystem::GetInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWORD pcbNeeded) {
   if (pcbNeeded == NULL) return E_INVALIDARG;
@@ -213,24 +334,145 @@ STDMETHODIMP PluginRenderingSystem::GetInfo(DWORD dwMode, PVOID pBuffer, DWORD c
   return S_OK;
 }
 
-STDMETHODIMP PluginRenderingSystem::DevMode(DWORD, POEMDMPARAM) { return E_NOTIMPL; }
+// "$JobType" of the private part with the printer's enforced values.
+static BOOL isJobType(HANDLE hPrinter, OemDevmode* pDevmode, const DEVMODEW* pdm, LPCSTR pszJobType) {
+  PreConfig preConfig(hPrinter);
+  preConfig.load();
+  PDValueHolder holder(hPrinter);
+  CHAR szJobType[DMVALUE_BUFFER_BYTES];
+  BOOL bRead = FALSE;
+  if (pDevmode != NULL) {
+    DevmodeValues values(pDevmode, &preConfig, &holder);
+    bRead = values.getValue(kKeyJobType, OEMDM_TYPE_ANSI, szJobType, sizeof(szJobType), FALSE);
+  } else {
+    DevmodeValues values(pdm, &preConfig, &holder);
+    bRead = values.getValue(kKeyJobType, OEMDM_TYPE_ANSI, szJobType, sizeof(szJobType), FALSE);
+  }
+  return bRead && strcmp(szJobType, pszJobType) == 0;
+}
 
-STDMETHODIMP PluginRenderingSystem::EnableDriver(DWORD, DWORD, PDRVENABLEDATA) { return E_NOTIMPL; }
+static BOOL mergeDevmode(POEMDMPARAM pParam) {
+  OemDevmode* pOut = (OemDevmode*)pParam->pOEMDMOut;
+  if (pOut == NULL || pParam->pOEMDMIn == NULL) return FALSE;
+  if (!mergeOemDevmode(pOut, (const OemDevmode*)pParam->pOEMDMIn)) return FALSE;
+  if (pParam->pPublicDMOut != NULL && isJobType(pParam->hPrinter, pOut, NULL, kJobTypeProof)) {
+    pParam->pPublicDMOut->dmCollate = 1;
+  }
+  return TRUE;
+}
+
+static BOOL devModeStep(DWORD dwMode, POEMDMPARAM pParam) {
+  OemDevmode* pOut = (OemDevmode*)pParam->pOEMDMOut;
+  switch (dwMode) {
+    case OEMDM_SIZE:
+      return getOemDevmodeSize(&pParam->cbBufSize);
+    case OEMDM_DEFAULT: {
+      if (pOut == NULL || !initOemDevmode(pOut)) return FALSE;
+      PDValueHolder holder(pParam->hPrinter);
+      setDevmodeField(pOut, OEMDM_KEY_SPECIFYDOCNAME, OEMDM_TYPE_ANSI, holder.getSpecifyDocNameDefault());
+      return TRUE;
+    }
+    case OEMDM_CONVERT:
+      return pOut != NULL && pParam->pOEMDMIn != NULL &&
+             convertOemDevmode((OemDevmodeHeader*)pOut, (const OemDevmodeHeader*)pParam->pOEMDMIn,
+                               pParam->cbBufSize);
+    case OEMDM_MERGE:
+      return mergeDevmode(pParam);
+    default:
+      return FALSE;
+  }
+}
+
+STDMETHODIMP PluginRenderingSystem::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
+  if (pOemDMParam == NULL) return E_INVALIDARG;
+  return devModeStep(dwMode, pOemDMParam) ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP PluginRenderingSystem::EnableDriver(DWORD, DWORD, PDRVENABLEDATA pded) {
+  if (pded == NULL) return E_INVALIDARG;
+  pded->iDriverVersion = DRIVER_HOOK_VERSION;
+  pded->c = DRIVER_HOOK_COUNT;
+  pded->pdrvfn = driverHookTable();
+  return S_OK;
+}
 
 STDMETHODIMP PluginRenderingSystem::DisableDriver() {
+  releaseCoreHelper();
   releaseDriverInterface();
   return S_OK;
 }
 
-STDMETHODIMP PluginRenderingSystem::EnablePDEV(PDEVOBJ, PWSTR, ULONG, HSURF*, ULONG, GDIINFO*, ULONG, DEVINFO*,
-                                               DRVENABLEDATA*, PDEVOEM* pDevOem) {
-  if (pDevOem != NULL) *pDevOem = NULL;
-  return E_NOTIMPL;
+BOOL PluginRenderingSystem::isDeferredPrinter(HANDLE hPrinter) {
+  PDValue value(hPrinter);
+  return !value.isPsFeatureDisabled(PS_FEATURE_DEFERRED_OUTPUT);
 }
 
-STDMETHODIMP PluginRenderingSystem::DisablePDEV(PDEVOBJ) { return E_NOTIMPL; }
+// An enforced Secure job needs its user and a hard disk.
+BOOL PluginRenderingSystem::isRefusedByPreConfig(PDEVOBJ pdevobj) {
+  PreConfig preConfig(pdevobj->hPrinter);
+  if (!preConfig.load()) return FALSE;
+  const PreConfigRecord* pRecord = preConfig.find(kKeyJobType);
+  if (pRecord == NULL || !pRecord->bEnforced || strcmp(pRecord->szValue, kJobTypeSecure) != 0) return FALSE;
+  WCHAR szUser[SECURE_USER_BYTES / sizeof(WCHAR)] = {};
+  PDValue value(pdevobj->hPrinter);
+  if (!value.getSecurePrintUserName(szUser, sizeof(szUser), PDSOURCE_PRINTER) || szUser[0] == 0) return TRUE;
+  return !isHardDiskInstalled(pdevobj->hPrinter, (const OemDevmode*)pdevobj->pOEMDM);
+}
 
-STDMETHODIMP PluginRenderingSystem::ResetPDEV(PDEVOBJ, PDEVOBJ) { return E_NOTIMPL; }
+STDMETHODIMP PluginRenderingSystem::EnablePDEV(PDEVOBJ pdevobj, PWSTR, ULONG, HSURF*, ULONG, GDIINFO*, ULONG,
+                                               DEVINFO*, DRVENABLEDATA* pded, PDEVOEM* pDevOem) {
+  if (pdevobj == NULL || pDevOem == NULL) return E_INVALIDARG;
+  *pDevOem = NULL;
+  if (!isDeferredPrinter(pdevobj->hPrinter) && isRefusedByPreConfig(pdevobj)) {
+    DBGLOG(DBG_WARN, "%s", kMsgPreConfigRefusal);
+    return E_FAIL;
+  }
+  setCurrentDevObj(pdevobj);
+  OemPdev* pOemPdev = createOemPdev(pdevobj, pded);
+  if (pOemPdev == NULL) return E_FAIL;
+  pOemPdev->pContainer = NULL;
+  pOemPdev->pRenderingSystem = this;
+  pOemPdev->lImageLeft = m_lImageLeft;
+  pOemPdev->lImageTop = m_lImageTop;
+  pOemPdev->lImageRight = m_lImageRight;
+  pOemPdev->lImageBottom = m_lImageBottom;
+  *pDevOem = pOemPdev;
+  return S_OK;
+}
+
+STDMETHODIMP PluginRenderingSystem::DisablePDEV(PDEVOBJ pdevobj) {
+  if (pdevobj == NULL) return E_INVALIDARG;
+  OemPdev* pOemPdev = oemPdevOf(pdevobj);
+  if (pOemPdev == NULL) return S_OK;
+  releaseJobFunctions(pOemPdev);
+  delete pOemPdev->pDocumentInfo;
+  pOemPdev->pDocumentInfo = NULL;
+  freeOemPdev(pOemPdev);
+  pdevobj->pdevOEM = NULL;
+  if (m_pDevObj == pdevobj) m_pDevObj = NULL;
+  return S_OK;
+}
+
+STDMETHODIMP PluginRenderingSystem::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
+  if (pdevobjOld == NULL || pdevobjNew == NULL) return E_INVALIDARG;
+  OemPdev* pOld = oemPdevOf(pdevobjOld);
+  OemPdev* pNew = oemPdevOf(pdevobjNew);
+  if (pOld == NULL || pOld == pNew) return S_OK;
+  if (pNew == NULL) return E_FAIL;
+  delete pNew->pDocumentInfo;
+  pNew->pDocumentInfo = pOld->pDocumentInfo;
+  pOld->pDocumentInfo = NULL;
+  if (pOld->pContainer == NULL) return S_OK;
+  releaseJobFunctions(pNew);
+  pNew->pContainer = pOld->pContainer;
+  pNew->pJclHandler = pOld->pJclHandler;
+  pNew->pPropertyHandler = pOld->pPropertyHandler;
+  // Cleared, so that DisablePDEV of the old one frees nothing the new one uses.
+  pOld->pContainer = NULL;
+  pOld->pJclHandler = NULL;
+  pOld->pPropertyHandler = NULL;
+  return SUCCEEDED(pNew->pContainer->init(renderingSystemPart())) ? S_OK : E_FAIL;
+}
 
 STDMETHODIMP PluginRenderingSystem::PublishDriverInterface(IUnknown* pIUnknown) {
   if (pIUnknown == NULL) return E_INVALIDARG;
@@ -240,8 +482,159 @@ STDMETHODIMP PluginRenderingSystem::PublishDriverInterface(IUnknown* pIUnknown) 
   return S_OK;
 }
 
-STDMETHODIMP PluginRenderingSystem::Command(PDEVOBJ, DWORD, PVOID, DWORD, PDWORD) { return E_NOTIMPL; }
+HRESULT PluginRenderingSystem::setCurrentDevObj(PDEVOBJ pdevobj) {
+  if (pdevobj == NULL) return E_INVALIDARG;
+  m_pDevObj = pdevobj;
+  return S_OK;
+}
 
-STDMETHODIMP PluginRenderingSystem::WritePrinter(PDEVOBJ, PVOID, DWORD, PDWORD) { return E_NOTIMPL; }
+HRESULT PluginRenderingSystem::fireCommand(OemPdev* pOemPdev, DWORD dwIndex) {
+  CommandEventArgs args = {dwIndex};
+  return pOemPdev->pContainer->fireEvent(RF_COMMAND, &args, NULL);
+}
 
-STDMETHODIMP PluginRenderingSystem::GetPDEVAdjustment(PDEVOBJ, DWORD, PVOID, DWORD, BOOL*) { return E_NOTIMPL; }
+// Whether the job-control handler's last operation failed: its header is then missing.
+static BOOL hasFailedFunction(OemPdev* pOemPdev, RenderingFunction* pFunction) {
+  const FunctionContainer* pContainer = static_cast<const FunctionContainer*>(pOemPdev->pContainer);
+  for (DWORD i = 0; i < pContainer->entryCount(); ++i) {
+    const FunctionEntry* pEntry = pContainer->entry(i);
+    if (pEntry->pFunction == pFunction) return pEntry->hrLast != S_OK;
+  }
+  return FALSE;
+}
+
+// A Secure job without its header would print openly: the spooler job goes instead.
+BOOL PluginRenderingSystem::refuseOpenHeldJob() {
+  if (!isJobType(m_pDevObj->hPrinter, (OemDevmode*)m_pDevObj->pOEMDM, m_pDevObj->pPublicDM, kJobTypeSecure)) {
+    return FALSE;
+  }
+  DBGLOG(DBG_ERROR, "%s", kMsgHeldJobCancelled);
+  spoolerAbort(m_pDevObj->hPrinter);
+  return TRUE;
+}
+
+// RF_BEGINSTREAM, then RF_AFTERBEGINSTREAM, which writes the header.
+HRESULT PluginRenderingSystem::beginJobStream(BOOL bStopOnFailure, BOOL* pbCancelled) {
+  OemPdev* pOemPdev = currentOemPdev();
+  HRESULT hr = pOemPdev->pContainer->fireEvent(RF_BEGINSTREAM, NULL, NULL);
+  BOOL bHeaderMissing = TRUE;
+  if (SUCCEEDED(hr) || !bStopOnFailure) {
+    HRESULT hrAfter = pOemPdev->pContainer->fireEvent(RF_AFTERBEGINSTREAM, NULL, NULL);
+    if (SUCCEEDED(hr)) hr = hrAfter;
+    bHeaderMissing = hasFailedFunction(pOemPdev, pOemPdev->pJclHandler);
+  }
+  *pbCancelled = bHeaderMissing && refuseOpenHeldJob();
+  return hr;
+}
+
+STDMETHODIMP PluginRenderingSystem::Command(PDEVOBJ pdevobj, DWORD dwIndex, PVOID, DWORD, PDWORD pdwResult) {
+  if (pdevobj == NULL || pdwResult == NULL) return E_INVALIDARG;
+  setCurrentDevObj(pdevobj);
+  if (!m_bAskedForOemPS2) return S_OK;
+  OemPdev* pOemPdev = currentOemPdev();
+  if (pOemPdev == NULL || pOemPdev->pContainer == NULL) return E_FAIL;
+  HRESULT hr = S_OK;
+  if (dwIndex == PSINJECT_BEGINSTREAM) {
+    if (pOemPdev->pDocumentInfo == NULL) return E_FAIL;
+    BOOL bCancelled = FALSE;
+    if (!isDeferredPrinter(pdevobj->hPrinter)) hr = beginJobStream(TRUE, &bCancelled);
+    return SUCCEEDED(hr) ? fireCommand(pOemPdev, dwIndex) : hr;
+  }
+  hr = fireCommand(pOemPdev, dwIndex);
+  if (dwIndex != PSINJECT_ENDSTREAM || FAILED(hr)) return hr;
+  hr = pOemPdev->pContainer->fireEvent(RF_BEFOREENDSTREAM, NULL, NULL);
+  if (FAILED(hr)) return hr;
+  return pOemPdev->pContainer->fireEvent(RF_ENDSTREAM, NULL, NULL);
+}
+
+HRESULT PluginRenderingSystem::holdOutput(OemPdev* pOemPdev, PDEVOBJ pdevobj, const void* pData, DWORD cbData,
+                                          PDWORD pcbWritten) {
+  DocumentInfo* pDocument = pOemPdev->pDocumentInfo;
+  if (!pDocument->hold(pData, cbData)) return E_OUTOFMEMORY;
+  if (pcbWritten != NULL) *pcbWritten = cbData;
+  if (pDocument->heldLength() <= DOCUMENT_FLUSH_THRESHOLD) return S_OK;
+  return flushBufferedJob(pdevobj);
+}
+
+STDMETHODIMP PluginRenderingSystem::WritePrinter(PDEVOBJ pdevobj, PVOID pBuf, DWORD cbBuffer, PDWORD pcbWritten) {
+  if (pcbWritten != NULL) *pcbWritten = 0;
+  if (pdevobj == NULL || pBuf == NULL || cbBuffer == 0) return S_OK;
+  OemPdev* pOemPdev = oemPdevOf(pdevobj);
+  // Outside a document nothing is held: the bytes go their way at once.
+  if (pOemPdev == NULL || pOemPdev->pDocumentInfo == NULL || pOemPdev->pDocumentInfo->isPassThrough()) {
+    return writeToSpooler(pdevobj->hPrinter, pBuf, cbBuffer, pcbWritten);
+  }
+  return holdOutput(pOemPdev, pdevobj, pBuf, cbBuffer, pcbWritten);
+}
+
+HRESULT PluginRenderingSystem::writeBufferedOutput() {
+  if (m_pDevObj == NULL || m_pDevObj->hPrinter == NULL) return E_FAIL;
+  DocumentInfo* pDocument = documentOf(m_pDevObj);
+  if (pDocument == NULL) return E_FAIL;
+  HRESULT hr = S_OK;
+  if (pDocument->heldLength() != 0) {
+    hr = writeToSpooler(m_pDevObj->hPrinter, pDocument->heldData(), pDocument->heldLength(), NULL);
+  }
+  pDocument->emptyBuffer();
+  return hr;
+}
+
+HRESULT PluginRenderingSystem::flushBufferedJob(PDEVOBJ pdevobj) {
+  DocumentInfo* pDocument = documentOf(pdevobj);
+  if (pDocument == NULL) return E_FAIL;
+  if (pDocument->isPassThrough()) return S_OK;
+  pDocument->setPassThrough(TRUE);
+  setCurrentDevObj(pdevobj);
+  OemPdev* pOemPdev = oemPdevOf(pdevobj);
+  if (pOemPdev->pContainer != NULL && isDeferredPrinter(pdevobj->hPrinter)) {
+    WCHAR szDocName[MAX_PATH + 1] = {};
+    JobInfo* pJobInfo = pDocument->jobInfo();
+    if (!pJobInfo->getStringW(JOBINFO_DOCUMENT, szDocName, sizeof(szDocName))) szDocName[0] = 0;
+    StartDocEventArgs args = {szDocName, pJobInfo->getDword(JOBINFO_JOB_ID)};
+    // The functions' results do not hold the output back, except a held job's missing header.
+    pOemPdev->pContainer->fireEvent(RF_STARTDOC, &args, NULL);
+    BOOL bCancelled = FALSE;
+    beginJobStream(FALSE, &bCancelled);
+    if (bCancelled) {
+      pDocument->emptyBuffer();
+      return HRESULT_FROM_WIN32(ERROR_PRINT_CANCELLED);
+    }
+  }
+  return writeBufferedOutput();
+}
+
+HRESULT PluginRenderingSystem::endDoc(PDEVOBJ pdevobj, FLONG fl) {
+  if (FAILED(setCurrentDevObj(pdevobj))) return E_FAIL;
+  OemPdev* pOemPdev = currentOemPdev();
+  if (pOemPdev == NULL || pOemPdev->pContainer == NULL) return S_OK;
+  DocumentInfo* pDocument = pOemPdev->pDocumentInfo;
+  HRESULT hrFlush = S_OK;
+  // A document without a page still prints what it held, unless it was aborted.
+  if (pDocument != NULL && !pDocument->isPassThrough() && (fl & ED_ABORTDOC) == 0) hrFlush = flushBufferedJob(pdevobj);
+  if (SUCCEEDED(pOemPdev->pContainer->fireEvent(RF_ENDDOC, NULL, NULL)) && pDocument != NULL) {
+    pDocument->setEnded(TRUE);
+  }
+  return hrFlush;
+}
+
+STDMETHODIMP PluginRenderingSystem::GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwAdjustType, PVOID pBuf,
+                                                      DWORD cbBuffer, BOOL*) {
+  if (dwAdjustType != PDEV_ADJUST_PAPER_MARGIN_TYPE || pBuf == NULL || cbBuffer < sizeof(PDEV_ADJUST_PAPER_MARGIN)) {
+    return S_OK;
+  }
+  PDEV_ADJUST_PAPER_MARGIN margin;
+  memcpy(&margin, pBuf, sizeof(margin));
+  m_lImageLeft = margin.rcImageableArea.left;
+  m_lImageTop = margin.rcImageableArea.top;
+  m_lImageRight = margin.rcImageableArea.right;
+  m_lImageBottom = margin.rcImageableArea.bottom;
+  // A PDEV already enabled takes the area at once.
+  OemPdev* pOemPdev = oemPdevOf(pdevobj);
+  if (pOemPdev != NULL && pOemPdev->pRenderingSystem == this) {
+    pOemPdev->lImageLeft = m_lImageLeft;
+    pOemPdev->lImageTop = m_lImageTop;
+    pOemPdev->lImageRight = m_lImageRight;
+    pOemPdev->lImageBottom = m_lImageBottom;
+  }
+  return S_OK;
+}
