@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -483,5 +485,72 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"SlotOnThirdPage", {{9, "Tray1", 1, 1, 1}, {9, "Tray1", 2, 1, 2},
                                                     {9, "Tray2", 3, 2, 1}, {9, "Tray2", 4, 2, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The additions in a document whose prolog defines what the host's prolog defines.
+
+const char kProlog[] =
+    "%!PS-Adobe-3.0\n%%BeginProlog\n"
+    "/featurebegin {countdictstack mark} bind def\n"
+    "/featurecleanup {stopped {cleartomark countdictstack exch sub dup 0 gt {{end} repeat} {pop} ifelse}\n"
+    "  {cleartomark pop} ifelse} bind def\n"
+    "/mysetup [1 0 0 1 0 0] def\n/startpage {} def\n/colspRefresh {} def\n/d /def load def\n";
+const char kPageStart[] = "userdict /pagesave save put gsave gsave\n";
+const char kPageContent[] = "newpath 72 72 moveto 144 144 lineto stroke\nshowpage\n";
+
+bool hasGhostscript() { return std::system("gs --version >/dev/null 2>&1") == 0; }
+
+// The exit status and the output of gs on the document.
+std::pair<int, std::string> runGhostscript(const std::string& document) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path();
+  std::filesystem::path input = dir / ("procserver-" + std::to_string(getpid()) + ".ps");
+  std::filesystem::path output = input;
+  output.replace_extension(".out");
+  std::ofstream(input, std::ios::binary) << document;
+  std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + input.string() + " >" +
+                        output.string() + " 2>&1";
+  int status = std::system(command.c_str());
+  std::string text = rendertest::readFile(output);
+  std::filesystem::remove(input);
+  std::filesystem::remove(output);
+  return {status, text};
+}
+
+TEST(ProcServerTest, EveryAdditionRunsThroughGhostscriptInTheDriversProlog) {
+  if (!hasGhostscript()) GTEST_SKIP() << "gs is not installed";
+  for (const char* outputFormat : {"Native", "Portability"}) {
+    Job job;
+    job.driver.options["%PagePerSheet"] = "2";
+    job.driver.options["%OutputFormat"] = outputFormat;
+    job.driver.options["QVRGBCorrection"] = "On";
+    job.driver.options["QVRGBImageType"] = "Photo";
+    job.driver.invocations["QVRGBImageType Photo"] = "<</RGBImageType 2>> pop";
+    job.setCapability(0x8);
+    job.setArea(4000, 4000, 206000, 293000);
+    userSize(600, 800)(job);
+    binding("LeftSef", 5000, 0)(job);
+    job.setText("$ImageRotation", "All");
+    job.setBool("$DisableFrameNup", true);
+    job.setBool("$SaddleMargin", true);
+    job.setBool("$ColorBalanceAdjustment", true);
+    job.setText("$GraphicsMode", "General");
+    job.setBool("$LineCorrection", true);
+    ASSERT_EQ(job.start(), S_OK);
+    std::string document = kProlog + job.at(PSINJECT_BEGINDEFAULTS) + job.at(PSINJECT_ENDPROLOG) +
+                           "%%EndProlog\n%%BeginSetup\n";
+    document += job.at(PSINJECT_BEGINSETUP);
+    document += job.at(PSINJECT_ENDSETUP) + "%%EndSetup\n";
+    for (int n = 1; n <= 3; ++n) {
+      document += "%%Page: " + std::to_string(n) + " " + std::to_string(n) + "\n" + kPageStart;
+      document += job.at(PSINJECT_BEGINPAGESETUP);
+      document += job.at(PSINJECT_ENDPAGESETUP);
+      document += kPageContent;
+    }
+    document += "%%Trailer\n%%DocumentSuppliedResources:\n" + job.at(PSINJECT_DOCSUPPLIEDRES) + "%%EOF\n";
+    auto [status, output] = runGhostscript(document);
+    EXPECT_EQ(status, 0) << outputFormat << "\n" << output << "\n" << document;
+    EXPECT_EQ(output.find("Error"), std::string::npos) << outputFormat << "\n" << output;
+  }
+}
 
 }  // namespace
