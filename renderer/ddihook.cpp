@@ -11,6 +11,7 @@
 #include "common/memory.h"
 #include "common/pdvalue.h"
 #include "common/portinfo.h"
+#include "renderer/jclhandler.h"
 #include "renderer/pluginrenderingsystem.h"
 
 static const CHAR kDbgSource[] = "ddihook";
@@ -316,10 +317,7 @@ BOOL PluginRenderingSystem::prepareDocument(OemPdev* pOemPdev, BOOL bDeferred) {
 }
 
 HRESULT PluginRenderingSystem::createSystemPair(SystemFunction* pPair) {
-  pPair->pJclHandler = NULL;
-  pPair->pPropertyHandler = NULL;
-  // The job-control handler is not part of this build yet.
-  return E_NOTIMPL;
+  return createSystemFunction(renderingSystemPart(), pPair);
 }
 
 BOOL PluginRenderingSystem::createJobFunctions(OemPdev* pOemPdev) {
