@@ -19,6 +19,7 @@ int listPrinters(const Invocation& call);
 int removePrinter(const Invocation& call);
 int upgradePrinter(const Invocation& call);
 int showPrinterData(const Invocation& call);
+int printJob(const Invocation& call);
 
 // "drvhost: <message>" on stderr; answers 1.
 int fail(const std::string& message);

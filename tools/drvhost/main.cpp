@@ -28,6 +28,15 @@ const char kUsage[] =
     "  remove PRINTER           tell the plug-in PRINTER_EVENT_DELETE, remove the printer\n"
     "                           and, through the setup helper, its per-user data and that\n"
     "                           of printers no longer there\n"
+    "  print [PRINTER] [FILE.ps] [--pages N] [--doc NAME] [--user NAME] [--host NAME]\n"
+    "        [--copies N] [--set KEY=VALUE ...] [-o FILE] [--show]\n"
+    "                           print as an application does: CreateDC with the printer's\n"
+    "                           defaults changed by --set (PPD and % features, #Copies),\n"
+    "                           StartDoc, the pages of FILE.ps or N generated pages (default\n"
+    "                           1), EndDoc, through the core driver and the plug-ins to the\n"
+    "                           port; -o writes the bytes that reached it to FILE (- for\n"
+    "                           standard output), --show shows them readably. With no\n"
+    "                           PRINTER the family's default printer, installed on first use\n"
     "  --help                   show this text\n"
     "\n"
     "--state DIR keeps the machine between commands (default $XDG_STATE_HOME/kalpdrv\n"
@@ -45,6 +54,7 @@ constexpr Command kCommands[] = {
     {"remove", drvhost::removePrinter},
     {"upgrade", drvhost::upgradePrinter},
     {"data", drvhost::showPrinterData},
+    {"print", drvhost::printJob},
 };
 
 }  // namespace

@@ -1,0 +1,73 @@
+// The core driver's PDEV: the DEVOBJ the plug-in is handed (SURFOBJ.dhpdev of
+// every hooked call), the DEVMODE it points into, the settings read from it
+// and the state of the document being printed on it.
+#pragma once
+
+#include <prcomoemps.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/coreui/settings.h"
+#include "host/render/psoutput.h"
+#include "host/render/spool.h"
+
+namespace host::render {
+
+class PsDriver;
+class Pdev;
+
+// DEVOBJ first, so that the core finds its PDEV from the plug-in's pointer.
+struct PdevBlock {
+  DEVOBJ devobj;
+  Pdev* owner;
+};
+static_assert(offsetof(PdevBlock, devobj) == 0, "the DEVOBJ opens the block");
+
+class Pdev {
+ public:
+  Pdev(PsDriver& driver, std::vector<BYTE> devmode, std::shared_ptr<const coreui::PpdModel> model);
+  Pdev(const Pdev&) = delete;
+  Pdev& operator=(const Pdev&) = delete;
+
+  // nullptr for a DEVOBJ that is no PDEV's.
+  static Pdev* from(const DEVOBJ* devobj);
+
+  PsDriver& driver() const { return m_driver; }
+  DEVOBJ* devobj() { return &m_block.devobj; }
+  SURFOBJ* surface() { return &m_surface; }
+  const std::vector<BYTE>& devmode() const { return m_devmode; }
+  const DEVMODEW* publicDevmode() const { return m_block.devobj.pPublicDM; }
+  const coreui::FeatureSettings& settings() const { return m_settings; }
+  PageGeometry geometry() const;
+  // The imageable area in micrometres.
+  RECTL imageableArea() const;
+
+  // Document state, kept by the core's engine functions.
+  struct Document {
+    JobSpool* spool = nullptr;
+    DWORD jobId = 0;
+    std::u16string name;
+    std::u16string user;
+    std::string prolog;  // the application's own definitions, in the setup
+    bool streamStarted = false;
+    bool inPage = false;
+    int pages = 0;
+    bool failed = false;  // a write failed
+  };
+  Document& document() { return m_document; }
+  bool pluginTakesOutput = false;  // the plug-in answered the output probe
+  bool pluginEnabled = false;      // its EnablePDEV succeeded
+
+ private:
+  PsDriver& m_driver;
+  PdevBlock m_block{};
+  SURFOBJ m_surface{};
+  std::vector<BYTE> m_devmode;
+  coreui::FeatureSettings m_settings;
+  Document m_document;
+};
+
+}  // namespace host::render

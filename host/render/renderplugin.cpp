@@ -1,0 +1,107 @@
+#include "host/render/renderplugin.h"
+
+#include <sim/text.h>
+
+#include <cstdio>
+
+namespace host::render {
+namespace {
+
+struct ComRelease {
+  void operator()(IUnknown* object) const {
+    if (object) object->Release();
+  }
+};
+template <class T>
+using ComPtr = std::unique_ptr<T, ComRelease>;
+
+}  // namespace
+
+std::string failureText(std::string_view step, HRESULT hr) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+  return std::string(step) + ": HRESULT " + code;
+}
+
+std::unique_ptr<RenderPlugin> RenderPlugin::load(std::u16string_view modulePath, IUnknown* core,
+                                                 std::string& error) {
+  auto plugin = std::make_unique<RenderPlugin>(Key{});
+  const std::u16string path(modulePath);
+  plugin->m_module = LoadLibraryW(path.c_str());
+  if (!plugin->m_module) {
+    error = "LoadLibraryW " + sim::toUtf8(path) + ": error " + std::to_string(GetLastError());
+    return nullptr;
+  }
+  auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(plugin->m_module, "DllGetClassObject"));
+  if (!getClassObject) {
+    error = sim::toUtf8(path) + " exports no DllGetClassObject";
+    return nullptr;
+  }
+  IClassFactory* rawFactory = nullptr;
+  HRESULT hr = getClassObject(CLSID_OEMRENDER, IID_IClassFactory, reinterpret_cast<void**>(&rawFactory));
+  ComPtr<IClassFactory> factory(rawFactory);
+  if (FAILED(hr) || !factory) {
+    error = failureText("DllGetClassObject(CLSID_OEMRENDER)", hr);
+    return nullptr;
+  }
+  IUnknown* rawUnknown = nullptr;
+  hr = factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&rawUnknown));
+  ComPtr<IUnknown> unknown(rawUnknown);
+  factory.reset();
+  if (FAILED(hr) || !unknown) {
+    error = failureText("IClassFactory::CreateInstance", hr);
+    return nullptr;
+  }
+  // The newer interface first: the plug-in's Command acts only once it was asked for.
+  if (SUCCEEDED(unknown->QueryInterface(IID_IPrintOemPS2, reinterpret_cast<void**>(&plugin->m_ps2))) &&
+      plugin->m_ps2) {
+    plugin->m_ps = plugin->m_ps2;
+  } else {
+    plugin->m_ps2 = nullptr;
+    hr = unknown->QueryInterface(IID_IPrintOemPS, reinterpret_cast<void**>(&plugin->m_ps));
+    if (FAILED(hr) || !plugin->m_ps) {
+      plugin->m_ps = nullptr;
+      error = failureText("QueryInterface(IID_IPrintOemPS2)", hr);
+      return nullptr;
+    }
+  }
+  for (DWORD mode : {OEMGI_GETSIGNATURE, OEMGI_GETINTERFACEVERSION, OEMGI_GETVERSION}) {
+    DWORD value = 0;
+    DWORD needed = 0;
+    if (SUCCEEDED(plugin->m_ps->GetInfo(mode, &value, sizeof value, &needed)) && mode == OEMGI_GETSIGNATURE) {
+      plugin->m_signature = value;
+    }
+  }
+  hr = plugin->m_ps->PublishDriverInterface(core);
+  if (FAILED(hr)) {
+    error = failureText("PublishDriverInterface", hr);
+    return nullptr;
+  }
+  DRVENABLEDATA ded{};
+  plugin->m_enableResult = plugin->m_ps->EnableDriver(PRINTER_OEMINTF_VERSION, sizeof ded, &ded);
+  plugin->m_driverEnabled = true;
+  // A plug-in that hooks nothing (or refuses) leaves the core's own functions in place.
+  if (SUCCEEDED(plugin->m_enableResult) && ded.pdrvfn) {
+    plugin->m_hooks.assign(ded.pdrvfn, ded.pdrvfn + ded.c);
+  }
+  return plugin;
+}
+
+PFN RenderPlugin::hook(ULONG index) const {
+  for (const DRVFN& fn : m_hooks) {
+    if (fn.iFunc == index && fn.pfn) return fn.pfn;
+  }
+  return nullptr;
+}
+
+RenderPlugin::~RenderPlugin() {
+  if (m_ps) {
+    if (m_driverEnabled) m_ps->DisableDriver();
+    m_ps->Release();
+  }
+  if (!m_module) return;
+  if (auto canUnload = reinterpret_cast<LPFNCANUNLOADNOW>(GetProcAddress(m_module, "DllCanUnloadNow"))) canUnload();
+  FreeLibrary(m_module);
+}
+
+}  // namespace host::render

@@ -1,0 +1,58 @@
+// The rendering plug-in as the PostScript core driver loads it: LoadLibraryW,
+// DllGetClassObject(CLSID_OEMRENDER, IID_IClassFactory), CreateInstance(NULL,
+// IID_IUnknown), QueryInterface(IID_IPrintOemPS2) (IID_IPrintOemPS when the
+// newer one is missing), GetInfo 1/2/3, PublishDriverInterface with the
+// core's helper and EnableDriver; at the end DisableDriver, Release,
+// DllCanUnloadNow and FreeLibrary.
+#pragma once
+
+#include <prcomoemps.h>
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host::render {
+
+class RenderPlugin {
+ public:
+  // nullptr with the step that failed in `error`. `core` must outlive the plug-in.
+  static std::unique_ptr<RenderPlugin> load(std::u16string_view modulePath, IUnknown* core, std::string& error);
+  ~RenderPlugin();
+  RenderPlugin(const RenderPlugin&) = delete;
+  RenderPlugin& operator=(const RenderPlugin&) = delete;
+
+  IPrintOemPS* ps() const { return m_ps; }
+  // nullptr when the plug-in offers only the older interface.
+  IPrintOemPS2* ps2() const { return m_ps2; }
+  std::optional<DWORD> signature() const { return m_signature; }
+  // The plug-in's hook of an engine call; nullptr when it hooks none.
+  PFN hook(ULONG index) const;
+  // EnableDriver's answer.
+  HRESULT enableResult() const { return m_enableResult; }
+
+ private:
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  explicit RenderPlugin(Key) {}
+
+ private:
+  HMODULE m_module = nullptr;
+  IPrintOemPS* m_ps = nullptr;
+  IPrintOemPS2* m_ps2 = nullptr;
+  std::optional<DWORD> m_signature;
+  HRESULT m_enableResult = E_FAIL;
+  bool m_driverEnabled = false;
+  std::vector<DRVFN> m_hooks;
+};
+
+// "step: HRESULT 0x80004005".
+std::string failureText(std::string_view step, HRESULT hr);
+
+}  // namespace host::render
