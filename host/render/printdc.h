@@ -45,9 +45,9 @@ struct PrintDCOptions {
   size_t chunkSize = 0;
   std::function<std::unique_ptr<JobSpool>()> spool = [] { return makeMachineSpool(); };
   // Changes to the DEVMODE CreateDC validated, before the driver's PDEV takes it; false refuses the DC.
-  std::function<bool(std::vector<BYTE>& devmode, const coreui::PpdModel& model, std::string& error)> adjustDevmode;
+  std::function<bool(std::vector<BYTE>& devmode, const coreui::PpdModel& model, std::string& error)> adjustDevmode{};
   // Every call into either plug-in, document events as "DocumentEvent 13".
-  std::function<void(const std::string&)> trace;
+  std::function<void(const std::string&)> trace{};
 };
 
 class PrintDC {

@@ -29,12 +29,12 @@ inline constexpr char16_t kRenderPluginFile[] = u"kalpdrvr.dll";
 enum class StreamStart { AtStartDoc, AtFirstPage };
 
 struct DriverOptions {
-  std::u16string pluginPath;  // Windows path of the plug-in; empty: none
+  std::u16string pluginPath{};  // Windows path of the plug-in; empty: none
   StreamStart streamStart = StreamStart::AtFirstPage;
   // Largest piece of the core's own output per write; 0: each text in one write.
   size_t chunkSize = 0;
   // Each call into the plug-in, as "Command 12", "EnablePDEV" ...
-  std::function<void(const std::string&)> trace;
+  std::function<void(const std::string&)> trace{};
 };
 
 class PsDriver {

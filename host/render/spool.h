@@ -13,9 +13,9 @@
 namespace host::render {
 
 struct JobNames {
-  std::u16string document;
-  std::u16string userName;     // empty: the machine's user
-  std::u16string machineName;  // empty: this machine
+  std::u16string document{};
+  std::u16string userName{};     // empty: the machine's user
+  std::u16string machineName{};  // empty: this machine
 };
 
 class JobSpool {
