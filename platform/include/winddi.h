@@ -80,3 +80,56 @@ typedef BOOL(APIENTRY* PFN_DrvStartDoc)(SURFOBJ* pso, LPWSTR pwszDocName, DWORD 
 typedef BOOL(APIENTRY* PFN_DrvEndDoc)(SURFOBJ* pso, FLONG fl);
 typedef BOOL(APIENTRY* PFN_DrvSendPage)(SURFOBJ* pso);
 typedef ULONG(APIENTRY* PFN_DrvEscape)(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
+
+// ---- Graphics engine services that a kernel-mode driver imports. ----
+
+DECLARE_HANDLE(HSEMAPHORE);
+typedef LONG NTSTATUS;
+typedef const WCHAR* PCWCH;
+typedef WCHAR* PWCH;
+typedef UCHAR* PUCHAR;
+
+#ifndef STATUS_SUCCESS
+#define STATUS_SUCCESS ((NTSTATUS)0x00000000L)
+#endif
+#define STATUS_INVALID_PARAMETER ((NTSTATUS)0xC000000DL)
+
+// EngAllocMem flags.
+#define FL_ZERO_MEMORY 0x00000001
+#define FL_NONPAGED_MEMORY 0x00000002
+
+extern "C" {
+// A block of cjMemSize bytes under the pool tag ulTag; zero-filled with FL_ZERO_MEMORY; NULL on failure.
+PVOID APIENTRY EngAllocMem(ULONG fl, ULONG cjMemSize, ULONG ulTag);
+void APIENTRY EngFreeMem(PVOID pv);
+
+// Re-entrant locks; NULL when none can be created.
+HSEMAPHORE APIENTRY EngCreateSemaphore(void);
+void APIENTRY EngAcquireSemaphore(HSEMAPHORE hsem);
+void APIENTRY EngReleaseSemaphore(HSEMAPHORE hsem);
+void APIENTRY EngDeleteSemaphore(HSEMAPHORE hsem);
+
+// The printer data value of the printer; answers ERROR_SUCCESS or the error
+// (ERROR_MORE_DATA with *pcjNeeded when cjSize is too small).
+DWORD APIENTRY EngGetPrinterData(HANDLE hPrinter, LPWSTR pValueName, LPDWORD pType, LPBYTE pData, DWORD cjSize,
+                                 LPDWORD pcjNeeded);
+// The full path of the device's printer description (data) file; NULL when unknown.
+LPWSTR APIENTRY EngGetPrinterDataFileName(HDEV hdev);
+// Writes to the spooled job of the printer.
+BOOL APIENTRY EngWritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten);
+ULONG APIENTRY EngGetLastError(void);
+void APIENTRY EngSetLastError(ULONG iError);
+
+// Conversions between UTF-16 and the ANSI code page, counted in bytes on both
+// sides, with no terminator handling; output is truncated at the buffer's end
+// without splitting a double-byte character.
+NTSTATUS APIENTRY RtlUnicodeToMultiByteN(PCHAR pMultiByte, ULONG cbMaxMultiByte, PULONG pcbMultiByte,
+                                         PCWCH pUnicode, ULONG cbUnicode);
+NTSTATUS APIENTRY RtlUpcaseUnicodeToMultiByteN(PCHAR pMultiByte, ULONG cbMaxMultiByte, PULONG pcbMultiByte,
+                                               PCWCH pUnicode, ULONG cbUnicode);
+NTSTATUS APIENTRY RtlMultiByteToUnicodeN(PWCH pUnicode, ULONG cbMaxUnicode, PULONG pcbUnicode, const CHAR* pMultiByte,
+                                         ULONG cbMultiByte);
+NTSTATUS APIENTRY RtlUnicodeToMultiByteSize(PULONG pcbMultiByte, PCWCH pUnicode, ULONG cbUnicode);
+// The character at *ppch (one or two bytes), advancing *ppch past it.
+WCHAR APIENTRY RtlAnsiCharToUnicodeChar(PUCHAR* ppch);
+}
