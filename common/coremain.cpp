@@ -234,3 +234,10 @@ void runCleanups(void) {
   }
   g_context.dwCleanupCount = 0;
 }
+
+#ifdef KALP_KERNEL_MODE
+void clearCleanups(void) {
+  for (int iSlot = 0; iSlot < CLEANUP_SLOTS; ++iSlot) g_context.pfnCleanupSlots[iSlot] = NULL;
+  g_context.dwCleanupCount = 0;
+}
+#endif

@@ -55,6 +55,10 @@ BOOL callModel(DWORD dwFuncId, WORD wPrinterType, PVOID pIn, PVOID pOut);
 BOOL registerCleanup(PFN_CLEANUP pfnCleanup);
 // Runs the callbacks from the last slot to the first and empties the registry.
 void runCleanups(void);
+#ifdef KALP_KERNEL_MODE
+// Empties the registry without running the callbacks.
+void clearCleanups(void);
+#endif
 
 // The private heap (NULL outside attach), the log gate, and the core lock.
 HANDLE getPrivateHeap(void);

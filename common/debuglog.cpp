@@ -46,6 +46,11 @@ int debugLog(int iLevel, LPCSTR pszFile, int iLine, LPCSTR pszFunc, LPCSTR pszFo
 
 int debugLogV(int iLevel, LPCSTR pszFile, int iLine, LPCSTR pszFunc, LPCSTR pszFormat, va_list args) {
   if (pszFormat == NULL) return -1;
+#ifdef KALP_KERNEL_MODE
+  // The kernel-mode build writes no log.
+  (void)iLevel, (void)pszFile, (void)iLine, (void)pszFunc, (void)args;
+  return 0;
+#endif
   DWORD dwGate = getDebugLevel();
   if (dwGate == 0 || iLevel < (int)dwGate) return 0;
   LPCSTR pszLevel = debugLevelName(iLevel);

@@ -5,6 +5,9 @@
 
 #include "common/coremain.h"
 #include "common/debuglog.h"
+#ifdef KALP_KERNEL_MODE
+#include <winddi.h>
+#endif
 
 static const CHAR kDbgSource[] = "memory";
 
@@ -16,11 +19,31 @@ static const CHAR kMsgRealloc[] = "reallocMemBlock: pOld = 0x%08x pNew = 0x%08x 
 // The log shows addresses and handles in 32 bits, as the system's lines do.
 static DWORD logAddress(const void* pv) { return (DWORD)(ULONG_PTR)pv; }
 
-static HANDLE heapOrPrivate(HANDLE hHeap) { return hHeap != NULL ? hHeap : getPrivateHeap(); }
 
 static MemBlock* headerOf(void* pv) { return (MemBlock*)((BYTE*)pv - sizeof(MemBlock)); }
 
 static void* dataOf(MemBlock* pBlock) { return (BYTE*)pBlock + sizeof(MemBlock); }
+
+#ifdef KALP_KERNEL_MODE
+// The kernel-mode build takes its blocks from engine memory, under the
+// signature as pool tag; the header's heap field keeps what the caller gave.
+MemBlock* allocMemBlock(HANDLE hHeap, DWORD dwSize, BOOL bZero) {
+  MemBlock* pBlock =
+      (MemBlock*)EngAllocMem(bZero ? FL_ZERO_MEMORY : 0, dwSize + (ULONG)sizeof(MemBlock), MEMBLOCK_SIGNATURE);
+  if (pBlock == NULL) return NULL;
+  pBlock->dwSignature = MEMBLOCK_SIGNATURE;
+  pBlock->hHeap = hHeap;
+  pBlock->dwSize = dwSize;
+  pBlock->pData = dataOf(pBlock);
+  return pBlock;
+}
+
+static BOOL releaseBlock(MemBlock* pBlock) {
+  EngFreeMem(pBlock);
+  return TRUE;
+}
+#else
+static HANDLE heapOrPrivate(HANDLE hHeap) { return hHeap != NULL ? hHeap : getPrivateHeap(); }
 
 MemBlock* allocMemBlock(HANDLE hHeap, DWORD dwSize, BOOL bZero) {
   HANDLE hUse = heapOrPrivate(hHeap);
@@ -33,6 +56,9 @@ MemBlock* allocMemBlock(HANDLE hHeap, DWORD dwSize, BOOL bZero) {
   pBlock->pData = dataOf(pBlock);
   return pBlock;
 }
+
+static BOOL releaseBlock(MemBlock* pBlock) { return HeapFree(pBlock->hHeap, 0, pBlock); }
+#endif
 
 BOOL isValidMemBlock(const MemBlock* pBlock) {
   if (pBlock != NULL && pBlock->dwSignature == MEMBLOCK_SIGNATURE &&
@@ -69,9 +95,20 @@ BOOL memFree(void* pv) {
   if (pv == NULL) return FALSE;
   MemBlock* pBlock = headerOf(pv);
   if (!isValidMemBlock(pBlock)) return FALSE;
-  return HeapFree(pBlock->hHeap, 0, pBlock);
+  return releaseBlock(pBlock);
 }
 
+#ifdef KALP_KERNEL_MODE
+// Engine memory cannot grow in place: a new block, the common bytes, the old one freed.
+MemBlock* reallocMemBlock(BOOL, DWORD dwSize, MemBlock* pOld) {
+  if (!isValidMemBlock(pOld)) return NULL;
+  MemBlock* pNew = allocMemBlock(pOld->hHeap, dwSize, FALSE);
+  if (pNew == NULL) return NULL;
+  memcpy(pNew->pData, pOld->pData, pOld->dwSize < dwSize ? pOld->dwSize : dwSize);
+  releaseBlock(pOld);
+  return pNew;
+}
+#else
 MemBlock* reallocMemBlock(BOOL bAllowMove, DWORD dwSize, MemBlock* pOld) {
   if (!isValidMemBlock(pOld)) return NULL;
   HANDLE hHeap = pOld->hHeap;
@@ -90,6 +127,7 @@ MemBlock* reallocMemBlock(BOOL bAllowMove, DWORD dwSize, MemBlock* pOld) {
   if (isValidMemBlock(pOld)) HeapFree(hHeap, 0, pOld);
   return pNew;
 }
+#endif
 
 BOOL memRealloc(void** ppv, DWORD dwSize, BOOL bAllowMove) {
   if (ppv == NULL || *ppv == NULL || dwSize == 0) return FALSE;

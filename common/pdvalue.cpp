@@ -6,6 +6,9 @@
 #include "common/memory.h"
 #include "common/userstore.h"
 #include "common/pdnames.h"
+#ifdef KALP_KERNEL_MODE
+#include <winddi.h>
+#endif
 
 static const CHAR kDbgSource[] = "pdvalue";
 
@@ -156,7 +159,11 @@ static StoredRead readStored(HANDLE hPrinter, LPCWSTR pszName, DWORD dwDataSourc
   DWORD cbNeeded = 0;
   DWORD dwResult;
   if (dwDataSource == PDSOURCE_PRINTER) {
+#ifdef KALP_KERNEL_MODE
+    dwResult = EngGetPrinterData(hPrinter, (LPWSTR)pszName, &dwType, pScratch, cbBuf, &cbNeeded);
+#else
     dwResult = GetPrinterDataW(hPrinter, (LPWSTR)pszName, &dwType, pScratch, cbBuf, &cbNeeded);
+#endif
   } else {
     dwResult = readUserOrDefaultValue(hPrinter, pszName, &dwType, pScratch, cbBuf, &cbNeeded,
                                       dwDataSource == PDSOURCE_PRINTER_DEFAULT);

@@ -8,11 +8,14 @@ static const CHAR kDbgSource[] = "pluginclassfactory";
 static const CHAR kMsgAggregation[] = "non-Null pUnknownOuter.\n";
 static const CHAR kMsgNoRenderingSystem[] = "cannot create the PluginRenderingSystem.\n";
 
+// The kernel-mode build takes them from engine memory instead.
+#ifndef KALP_RENDER_KERNEL
 void* allocProcessObject(size_t cbSize) { return HeapAlloc(GetProcessHeap(), 0, cbSize); }
 
 void freeProcessObject(void* pv) {
   if (pv != NULL) HeapFree(GetProcessHeap(), 0, pv);
 }
+#endif
 
 static HRESULT createRenderingSystem(REFIID riid, void** ppv) {
   PluginRenderingSystem* pSystem = new PluginRenderingSystem();

@@ -307,7 +307,11 @@ STDMETHODIMP PluginRenderingSystem::writeSpool(const void* pData, DWORD cbData) 
 }
 
 BOOL PluginRenderingSystem::spoolerWrite(HANDLE hPrinter, const void* pData, DWORD cbData, DWORD* pcbWritten) {
+#ifdef KALP_RENDER_KERNEL
+  return EngWritePrinter(hPrinter, (LPVOID)pData, cbData, pcbWritten);
+#else
   return ::WritePrinter(hPrinter, (LPVOID)pData, cbData, pcbWritten);
+#endif
 }
 
 BOOL PluginRenderingSystem::spoolerAbort(HANDLE hPrinter) { return ::AbortPrinter(hPrinter); }
@@ -317,7 +321,11 @@ HRESULT PluginRenderingSystem::writeToSpooler(HANDLE hPrinter, const void* pData
   BOOL bWritten = spoolerWrite(hPrinter, pData, cbData, &cbWritten);
   if (pcbWritten != NULL) *pcbWritten = cbWritten;
   if (!bWritten) {
+#ifdef KALP_RENDER_KERNEL
+    DWORD dwError = EngGetLastError();
+#else
     DWORD dwError = GetLastError();
+#endif
     // A failure without a reason must not read as success.
     return dwError != ERROR_SUCCESS ? HRESULT_FROM_WIN32(dwError) : E_FAIL;
   }

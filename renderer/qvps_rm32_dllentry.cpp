@@ -20,6 +20,11 @@ static const CHAR kDbgSource[] = "qvps_rm32_dllentry";
 KALP_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved);
 
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
+#ifdef KALP_RENDER_KERNEL
+  // The kernel-mode build's state lives from DllInitialize to DllInitialize.
+  (void)hInstance, (void)dwReason;
+  return TRUE;
+#endif
   switch (dwReason) {
     case DLL_PROCESS_ATTACH:
       return coreAttach(hInstance);

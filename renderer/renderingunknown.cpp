@@ -12,9 +12,12 @@ static const CHAR kClassObjectExport[] = "DllGetClassObject";
 static LONG volatile g_lModuleObjects = 0;
 static LONG volatile g_lRenderingSystems = 0;
 
+// The kernel-mode build counts under its module semaphore instead.
+#ifndef KALP_RENDER_KERNEL
 LONG lockedIncrement(LONG volatile* plCount) { return InterlockedIncrement(plCount); }
 
 LONG lockedDecrement(LONG volatile* plCount) { return InterlockedDecrement(plCount); }
+#endif
 
 LONG moduleObjectCount(void) { return g_lModuleObjects; }
 
@@ -82,6 +85,11 @@ static HRESULT createModuleContainer(LPFNGETCLASSOBJECT pfnGetClassObject, IFunc
 
 HRESULT RenderingSystem::loadFunctionModule(HMODULE hModule, IFunctionContainer** ppContainer,
                                             IRenderingSystem* pSystem) {
+#ifdef KALP_RENDER_KERNEL
+  // The kernel-mode build can load no other module.
+  (void)hModule, (void)ppContainer, (void)pSystem;
+  return E_NOTIMPL;
+#endif
   if (hModule == NULL || ppContainer == NULL || pSystem == NULL) return E_INVALIDARG;
   *ppContainer = NULL;
   LPFNGETCLASSOBJECT pfnGetClassObject = (LPFNGETCLASSOBJECT)GetProcAddress(hModule, kClassObjectExport);
