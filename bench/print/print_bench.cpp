@@ -29,9 +29,10 @@ bool ready(benchmark::State& state) {
   return installed;
 }
 
-std::unique_ptr<host::render::PrintDC> dcOrSkip(benchmark::State& state, bool plugin) {
+std::unique_ptr<host::render::PrintDC> dcOrSkip(
+    benchmark::State& state, bool plugin, host::render::StreamStart start = host::render::StreamStart::AtFirstPage) {
   std::string error;
-  auto dc = printbench::createDC(plugin, error);
+  auto dc = printbench::createDC(plugin, error, start);
   if (!dc) state.SkipWithError(("CreateDC: " + error).c_str());
   return dc;
 }
@@ -119,6 +120,27 @@ void BM_EmptyDocument(benchmark::State& state) {
   state.SetLabel(plugin ? (header ? "plug-in, job header" : "plug-in, no job header") : "no plug-in");
 }
 BENCHMARK(BM_EmptyDocument)->ArgName("plugin")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// StartDoc alone with the stream begun inside it: the spooler's job, the
+// core's header comments, prolog and setup and, with the plug-in, its
+// document set-up and job header; EndDoc is left out of the time.
+void BM_DocumentHeader(benchmark::State& state) {
+  if (!ready(state)) return;
+  auto dc = dcOrSkip(state, state.range(0) != 0, host::render::StreamStart::AtStartDoc);
+  if (!dc) return;
+  std::string error;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const DWORD job = dc->startDoc({.document = u"Benchmark"}, error);
+    state.SetIterationTime(seconds(std::chrono::steady_clock::now() - start));
+    if (!job || !dc->endDoc(error)) {
+      state.SkipWithError(("job: " + error).c_str());
+      return;
+    }
+  }
+  state.SetLabel(state.range(0) ? "plug-in" : "no plug-in");
+}
+BENCHMARK(BM_DocumentHeader)->ArgName("plugin")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // VmHWM (the resident high-water mark) in KiB; -1 when unreadable.
 long highWaterKiB() {

@@ -97,9 +97,11 @@ inline bool installPrinter(std::string& error) {
 }
 
 // A DC on the printer; without the plug-in the core driver prints alone.
-inline std::unique_ptr<host::render::PrintDC> createDC(bool plugin, std::string& error) {
+inline std::unique_ptr<host::render::PrintDC> createDC(
+    bool plugin, std::string& error, host::render::StreamStart start = host::render::StreamStart::AtFirstPage) {
   host::render::PrintDCOptions options;
   options.renderPlugin = plugin;
+  options.streamStart = start;
   options.spool = [] { return std::make_unique<DiscardingSpool>(); };
   return host::render::PrintDC::create(kPrinter, nullptr, 0, std::move(options), error);
 }
