@@ -1,0 +1,199 @@
+// One print job through the whole chain on a fresh machine: the family's
+// printer with chosen printer data, GDI's print path, the core driver, the
+// rendering plug-in and the spooler, the job's identity fixed.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sim/spooler.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/devmode.h"
+#include "common/dmvalue.h"
+#include "host/coreui/devmode.h"
+#include "host/render/printdc.h"
+#include "host/render/psoutput.h"
+#include "tests/host/printer_fixture.h"
+
+namespace e2e {
+
+inline constexpr char kUel[] = "\x1b%-12345X";
+inline constexpr std::string_view kPsStart = "%!PS-Adobe-3.0";
+// The core driver ends its PostScript with this line (its line end is the host's choice: CR LF).
+inline constexpr std::string_view kPsEnd = "%%EOF\r\n";
+
+// What reached the port, cut at the PostScript's first and last line.
+struct Job {
+  bool printed = false;
+  std::string bytes;
+  std::string header;      // before "%!PS-Adobe-3.0"
+  std::string postscript;  // "%!PS-Adobe-3.0" up to and with "%%EOF" CR LF
+  std::string trailer;     // after it
+};
+
+inline Job split(std::string bytes) {
+  Job job;
+  job.bytes = std::move(bytes);
+  const auto start = job.bytes.find(kPsStart);
+  const auto end = job.bytes.rfind(kPsEnd);
+  if (start == std::string::npos || end == std::string::npos || end < start) {
+    job.header = job.bytes;
+    return job;
+  }
+  job.header = job.bytes.substr(0, start);
+  job.postscript = job.bytes.substr(start, end + kPsEnd.size() - start);
+  job.trailer = job.bytes.substr(end + kPsEnd.size());
+  return job;
+}
+
+// Private ($) settings of the plug-in's DEVMODE part, set before the PDEV takes it.
+struct PrivateSetting {
+  enum Kind { Text, Wide, Bool, Dword } kind = Text;
+  std::string keyword;
+  std::string text{};
+  std::u16string wide{};
+  DWORD number = 0;
+};
+
+struct JobRequest {
+  host::render::StreamStart start = host::render::StreamStart::AtFirstPage;
+  int pages = 1;
+  std::u16string document = u"report";
+  std::u16string user = u"bob";  // the job's identity as the spooler reports it
+  std::u16string host = u"pc1";
+  short copies = 1;
+  std::vector<PrivateSetting> settings{};
+  std::vector<std::pair<std::string, std::string>> features{};  // PPD and % features
+};
+
+class E2eTest : public printer_test::PrinterTest {
+ protected:
+  // The printer installed and initialised as the spooler does; its data may change afterwards.
+  void SetUp() override {
+    open();
+    ASSERT_EQ(ui_->printerEvent(PRINTER_EVENT_INITIALIZE), S_OK);
+    std::string stored;
+    ASSERT_TRUE(ui_->storeDefaultDevmode(stored)) << stored;
+    ui_.reset();
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(printer_test::kPrinter), &printer_, &defaults));
+  }
+  void TearDown() override {
+    if (printer_) ClosePrinter(printer_);
+  }
+
+  void setData(const char16_t* name, DWORD value) {
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(name), REG_DWORD, reinterpret_cast<BYTE*>(&value), 4),
+              static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  void setText(const char16_t* name, std::u16string_view text) {
+    std::u16string value(text);
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(name), REG_SZ, reinterpret_cast<BYTE*>(value.data()),
+                              static_cast<DWORD>((value.size() + 1) * 2)),
+              static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  void setCapability(DWORD bits) {
+    BYTE value[16] = {};
+    std::memcpy(value, &bits, sizeof(bits));
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"OEMSupportCapability"), REG_BINARY, value, 16),
+              static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  // Feature 0 of "OEMDisablePSFeatures": set is the pass-through path.
+  void setPassThrough(bool on) { setData(u"OEMDisablePSFeatures", on ? 1 : 0); }
+  // The installable hard disk, as the core driver keeps installable options.
+  void fitHardDisk() {
+    static constexpr char kRecords[] = "QVHardDisk\0True\0\nTVHardDisk\0True\0\n";
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"FeatureKeyword"), REG_BINARY,
+                              reinterpret_cast<BYTE*>(const_cast<char*>(kRecords)), sizeof(kRecords)),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    setData(u"FeatureKeywordSize", sizeof(kRecords));
+  }
+
+  static bool applyPrivate(std::vector<BYTE>& devmode, const std::vector<PrivateSetting>& settings, std::string& why) {
+    if (settings.empty()) return true;
+    auto parts = host::coreui::partsOf(devmode);
+    if (!parts.oem) {
+      why = "the DEVMODE has no plug-in part";
+      return false;
+    }
+    DevmodeValues values(reinterpret_cast<OemDevmode*>(parts.oem), nullptr, nullptr);
+    for (const auto& s : settings) {
+      BOOL done = FALSE;
+      switch (s.kind) {
+        case PrivateSetting::Text: done = values.setValue(s.keyword.c_str(), OEMDM_TYPE_ANSI, s.text.c_str()); break;
+        case PrivateSetting::Wide: done = values.setValue(s.keyword.c_str(), OEMDM_TYPE_WIDE, s.wide.c_str()); break;
+        case PrivateSetting::Bool: done = values.setBool(s.keyword.c_str(), s.number != 0); break;
+        case PrivateSetting::Dword: done = values.setDword(s.keyword.c_str(), s.number); break;
+      }
+      if (!done) {
+        why = "cannot set " + s.keyword;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Prints the request through GDI's path; what reached the port, split.
+  Job print(const JobRequest& request) {
+    host::render::PrintDCOptions options{.streamStart = request.start};
+    options.adjustDevmode = [&request](std::vector<BYTE>& devmode, const host::coreui::PpdModel& model,
+                                       std::string& why) {
+      auto parts = host::coreui::partsOf(devmode);
+      if (!parts.pub || !parts.core) return false;
+      if (!request.features.empty()) {
+        auto shared = std::shared_ptr<const host::coreui::PpdModel>(std::shared_ptr<void>(), &model);
+        host::coreui::FeatureSettings features(shared);
+        host::coreui::readSettings(*parts.pub, devmode.size(), parts.core, features);
+        for (const auto& [key, value] : request.features) {
+          if (!features.set(key, value)) {
+            why = "no feature " + key + "=" + value;
+            return false;
+          }
+        }
+        host::coreui::writeSettings(features, *parts.pub, *parts.core);
+      }
+      parts.pub->dmCopies = request.copies;
+      parts.pub->dmFields |= DM_COPIES;
+      return applyPrivate(devmode, request.settings, why);
+    };
+    std::string error;
+    auto dc = host::render::PrintDC::create(printer_test::kPrinter, nullptr, 0, std::move(options), error);
+    EXPECT_TRUE(dc) << error;
+    if (!dc) return {};
+    EXPECT_NE(dc->startDoc({.document = request.document, .userName = request.user, .machineName = request.host}, error), 0u) << error;
+    for (int n = 1; n <= request.pages; ++n) {
+      EXPECT_TRUE(dc->startPage());
+      EXPECT_TRUE(dc->drawPage(host::render::samplePage(n, request.pages)));
+      EXPECT_TRUE(dc->endPage());
+    }
+    const bool ended = dc->endDoc(error);
+    EXPECT_TRUE(ended) << error;
+    auto bytes = dc->spool()->delivered();
+    Job job = split(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
+    job.printed = ended && bytes.has_value();
+    return job;
+  }
+
+  HANDLE printer_ = nullptr;
+};
+
+// Control bytes shown readably in failure messages.
+inline std::string visible(std::string_view bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1b) out += "<ESC>";
+    else if (c == '\r') out += "<CR>";
+    else if (c == '\n') out += "<LF>\n";
+    else if (c < 0x20 || c == 0x7f) out += "<" + std::to_string(c) + ">";
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+}  // namespace e2e
