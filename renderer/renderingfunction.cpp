@@ -286,6 +286,12 @@ BOOL PropertyHandler::isPropertyLine(const BYTE* pBuffer, DWORD cbBuffer) {
          memcmp(pBuffer, kPropertyLinePrefix, PROPERTY_LINE_PREFIX_BYTES) == 0;
 }
 
+BOOL PropertyHandler::isPropertyLinePrefix(const BYTE* pBuffer, DWORD cbBuffer) {
+  if (pBuffer == NULL || cbBuffer == 0) return FALSE;
+  if (cbBuffer >= PROPERTY_LINE_PREFIX_BYTES) return isPropertyLine(pBuffer, cbBuffer);
+  return memcmp(pBuffer, kPropertyLinePrefix, cbBuffer) == 0;
+}
+
 // 1..80 printable bytes without space or '=': what parses back as one field.
 static BOOL isPropertyText(LPCSTR psz) {
   if (psz == NULL || psz[0] == '\0') return FALSE;

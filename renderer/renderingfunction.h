@@ -126,6 +126,9 @@ class PropertyHandler final : public RenderingFunction {
   // One call of the rendering system's writeDirect with the whole line.
   virtual HRESULT writeProperty(LPCSTR pszOwner, LPCSTR pszName, DWORD dwType, DWORD cbData, const void* pData);
   virtual BOOL isPropertyLine(const BYTE* pBuffer, DWORD cbBuffer);
+  // Whether cbBuffer bytes could begin a property line: the whole prefix, or
+  // fewer bytes that are its start (a line split across writes).
+  BOOL isPropertyLinePrefix(const BYTE* pBuffer, DWORD cbBuffer);
   // The byte of two upper-case digits; NULL when either is no such digit.
   virtual const CHAR* hexDecode(BYTE* pbOut, const CHAR* pchText);
   virtual CHAR* hexEncode(CHAR* pchOut, BYTE bValue);

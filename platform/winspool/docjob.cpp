@@ -7,6 +7,7 @@
 #include "kernel32/file.h"
 #include "winspool/port.h"
 #include "winspool/spooler_store.h"
+#include "winspool/userprocessor.h"
 
 #include <sim/machine.h>
 #include <sim/text.h>
@@ -55,6 +56,7 @@ struct WriteRule {
 struct JobRuns {
   std::mutex lock;
   std::unordered_map<uintptr_t, OpenDocument> documents;
+  std::unordered_map<uintptr_t, uintptr_t> sharedDocuments;  // a job processor's handle -> the application's
   std::u16string userName;
   std::u16string machineName;
   std::vector<WriteRule> writeRules;
@@ -95,7 +97,8 @@ std::optional<WriteRule> takeWriteRule(JobRuns& runs) {
 // The document open on a valid handle, or NULL with ERROR_SPL_NO_STARTDOC;
 // a job deleted from the queue (AbortPrinter, a purge) counts as cancelled.
 OpenDocument* documentOf(JobRuns& runs, HANDLE hPrinter) {
-  auto it = runs.documents.find(keyOf(hPrinter));
+  auto shared = runs.sharedDocuments.find(keyOf(hPrinter));
+  auto it = runs.documents.find(shared != runs.sharedDocuments.end() ? shared->second : keyOf(hPrinter));
   if (it == runs.documents.end()) {
     SetLastError(ERROR_SPL_NO_STARTDOC);
     return nullptr;
@@ -251,6 +254,18 @@ void endDocumentOnClose(HANDLE hPrinter) {
   SetLastError(error);
 }
 
+void shareDocument(HANDLE hOwner, HANDLE hAlias) {
+  JobRuns& runs = jobRuns();
+  std::lock_guard<std::mutex> lock(runs.lock);
+  runs.sharedDocuments[keyOf(hAlias)] = keyOf(hOwner);
+}
+
+void unshareDocument(HANDLE hAlias) {
+  JobRuns& runs = jobRuns();
+  std::lock_guard<std::mutex> lock(runs.lock);
+  runs.sharedDocuments.erase(keyOf(hAlias));
+}
+
 void setJobIdentity(std::u16string userName, std::u16string machineName) {
   if (!machineName.empty() && machineName.substr(0, 2) != u"\\\\") machineName = u"\\\\" + machineName;
   JobRuns& runs = jobRuns();
@@ -295,14 +310,16 @@ extern "C" DWORD WINAPI StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pD
   const auto* info = reinterpret_cast<const DOC_INFO_1W*>(pDocInfo);
   if (!info || Level != 1) return startDoc(hPrinter, Level, nullptr);
   DocRequest request{wideText(info->pDocName), wideText(info->pOutputFile), wideText(info->pDatatype)};
-  return startDoc(hPrinter, Level, &request);
+  DWORD jobId = startDoc(hPrinter, Level, &request);
+  return jobId ? startUserProcessor(hPrinter, jobId) : 0;
 }
 
 extern "C" DWORD WINAPI StartDocPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   const auto* info = reinterpret_cast<const DOC_INFO_1A*>(pDocInfo);
   if (!info || Level != 1) return startDoc(hPrinter, Level, nullptr);
   DocRequest request{ansiText(info->pDocName), ansiText(info->pOutputFile), ansiText(info->pDatatype)};
-  return startDoc(hPrinter, Level, &request);
+  DWORD jobId = startDoc(hPrinter, Level, &request);
+  return jobId ? startUserProcessor(hPrinter, jobId) : 0;
 }
 
 extern "C" BOOL WINAPI StartPagePrinter(HANDLE hPrinter) {
@@ -325,6 +342,7 @@ extern "C" BOOL WINAPI EndPagePrinter(HANDLE hPrinter) {
 }
 
 extern "C" BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) {
+  if (auto routed = userProcessorWrite(hPrinter, pBuf, cbBuf, pcWritten)) return *routed;
   PrinterHandle handle;
   if (!printerOfHandle(hPrinter, handle)) return FALSE;
   if (!pcWritten) return fail(RPC_X_NULL_REF_POINTER);
@@ -349,7 +367,10 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, L
   return TRUE;
 }
 
-extern "C" BOOL WINAPI EndDocPrinter(HANDLE hPrinter) { return endDocument(hPrinter); }
+extern "C" BOOL WINAPI EndDocPrinter(HANDLE hPrinter) {
+  userProcessorEndDoc(hPrinter);
+  return endDocument(hPrinter);
+}
 
 extern "C" BOOL WINAPI AbortPrinter(HANDLE hPrinter) {
   PrinterHandle handle;

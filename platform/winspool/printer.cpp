@@ -1,6 +1,7 @@
 // Opening printers, their information records, SetPrinter and enumeration.
 #include "internal/ansi.h"
 #include "winspool/docjob.h"
+#include "winspool/userprocessor.h"
 #include "winspool/packing.h"
 #include "winspool/spooler_store.h"
 
@@ -258,6 +259,7 @@ extern "C" BOOL WINAPI OpenPrinterA(LPSTR pPrinterName, LPHANDLE phPrinter, LPPR
 }
 
 extern "C" BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
+  closeUserProcessor(hPrinter);
   endDocumentOnClose(hPrinter);
   if (!spoolerState().closeHandle(hPrinter)) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -105,4 +105,9 @@ void shortenWritePrinter(DWORD cbMost, int count = 1, int after = 0);
 void failStartDocPrinter(DWORD error, int count = 1);
 void clearSpoolerFaults();
 
+// Whether StartDocPrinter hands the printer's documents to the job processor
+// its printer data "SPLUserModePrinterDriver" names (on by default). False
+// for an unknown printer.
+bool setUserModeProcessing(std::u16string_view printer, bool enabled);
+
 }  // namespace sim

@@ -1,0 +1,182 @@
+// Routing of a document through the spooler-side job processor named by the
+// printer data "SPLUserModePrinterDriver".
+#include "winspool/userprocessor.h"
+
+#include "winspool/docjob.h"
+#include "winspool/spooler_store.h"
+
+#include <sim/machine.h>
+#include <sim/spooler.h>
+#include <sim/text.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::spool {
+namespace {
+
+constexpr char16_t kUserModePrinterDriver[] = u"SPLUserModePrinterDriver";
+constexpr DWORD kModuleNameChars = 260;
+
+using StartDocFn = HANDLE(WINAPI*)(HANDLE, DWORD);
+using WriteFn = BOOL(WINAPI*)(HANDLE, LPVOID, DWORD, LPDWORD);
+using JobFn = BOOL(WINAPI*)(HANDLE);
+
+struct Entries {
+  StartDocFn startDoc = nullptr;
+  WriteFn write = nullptr;
+  JobFn endDoc = nullptr;
+  JobFn close = nullptr;
+};
+
+struct Session {
+  HMODULE module = nullptr;
+  Entries entries;
+  HANDLE job = nullptr;         // the processor's block
+  HANDLE downstream = nullptr;  // the processor's own handle to the job
+};
+
+struct ProcessorRuns {
+  std::mutex lock;
+  std::unordered_map<uintptr_t, Session> sessions;
+  std::vector<std::u16string> disabledPrinters;
+};
+
+ProcessorRuns& processorRuns() { return sim::Machine::current().part<ProcessorRuns>(); }
+
+uintptr_t keyOf(HANDLE handle) { return reinterpret_cast<uintptr_t>(handle); }
+
+bool routingDisabled(ProcessorRuns& runs, std::u16string_view printer) {
+  std::lock_guard<std::mutex> lock(runs.lock);
+  return std::any_of(runs.disabledPrinters.begin(), runs.disabledPrinters.end(),
+                     [&](const std::u16string& name) { return sim::equalsNoCase(name, printer); });
+}
+
+// The processor's Windows path from the printer data; empty when none is named.
+std::u16string processorPath(HANDLE hPrinter) {
+  char16_t name[kModuleNameChars + 1] = {};
+  DWORD type = 0;
+  DWORD needed = 0;
+  if (GetPrinterDataW(hPrinter, const_cast<LPWSTR>(kUserModePrinterDriver), &type, reinterpret_cast<LPBYTE>(name),
+                      sizeof(name) - sizeof(char16_t), &needed) != ERROR_SUCCESS ||
+      type != REG_SZ || name[0] == 0) {
+    return {};
+  }
+  std::u16string file(name);
+  if (file.find(u'\\') != std::u16string::npos) return file;
+  return sim::Machine::current().driverDir() + file;
+}
+
+bool loadEntries(HMODULE module, Entries& entries) {
+  entries.startDoc = reinterpret_cast<StartDocFn>(GetProcAddress(module, "DrvSplStartDoc"));
+  entries.write = reinterpret_cast<WriteFn>(GetProcAddress(module, "DrvSplWritePrinter"));
+  entries.endDoc = reinterpret_cast<JobFn>(GetProcAddress(module, "DrvSplEndDoc"));
+  entries.close = reinterpret_cast<JobFn>(GetProcAddress(module, "DrvSplClose"));
+  return entries.startDoc && entries.write && entries.endDoc && entries.close;
+}
+
+// A second handle on the same printer, sharing the document of hPrinter.
+HANDLE openDownstream(HANDLE hPrinter) {
+  auto handle = spoolerState().handle(hPrinter);
+  if (!handle) return nullptr;
+  HANDLE downstream = spoolerState().addHandle(*handle);
+  if (downstream) shareDocument(hPrinter, downstream);
+  return downstream;
+}
+
+void dropDownstream(HANDLE downstream) {
+  unshareDocument(downstream);
+  spoolerState().closeHandle(downstream);
+}
+
+std::optional<Session> sessionOf(HANDLE hPrinter) {
+  ProcessorRuns& runs = processorRuns();
+  std::lock_guard<std::mutex> lock(runs.lock);
+  auto it = runs.sessions.find(keyOf(hPrinter));
+  if (it == runs.sessions.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace
+
+DWORD startUserProcessor(HANDLE hPrinter, DWORD jobId) {
+  PrinterHandle handle;
+  PrinterRecord printer;
+  if (!printerOfHandle(hPrinter, handle) || !readPrinter(handle.key, printer)) return jobId;
+  if (routingDisabled(processorRuns(), printer.name)) return jobId;
+  std::u16string path = processorPath(hPrinter);
+  if (path.empty()) return jobId;
+  Session session;
+  // A processor that cannot be loaded leaves the job as it is: plain bytes to the port.
+  session.module = LoadLibraryW(path.c_str());
+  if (!session.module) return jobId;
+  if (!loadEntries(session.module, session.entries) || !(session.downstream = openDownstream(hPrinter))) {
+    FreeLibrary(session.module);
+    return jobId;
+  }
+  session.job = session.entries.startDoc(session.downstream, jobId);
+  if (!session.job) {
+    dropDownstream(session.downstream);
+    FreeLibrary(session.module);
+    AbortPrinter(hPrinter);
+    endDocumentOnClose(hPrinter);
+    SetLastError(ERROR_PRINT_CANCELLED);
+    return 0;
+  }
+  ProcessorRuns& runs = processorRuns();
+  std::lock_guard<std::mutex> lock(runs.lock);
+  runs.sessions[keyOf(hPrinter)] = session;
+  return jobId;
+}
+
+std::optional<BOOL> userProcessorWrite(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) {
+  auto session = sessionOf(hPrinter);
+  if (!session) return std::nullopt;
+  if (!pcWritten) {
+    SetLastError(RPC_X_NULL_REF_POINTER);
+    return FALSE;
+  }
+  *pcWritten = 0;
+  return session->entries.write(session->job, pBuf, cbBuf, pcWritten);
+}
+
+void userProcessorEndDoc(HANDLE hPrinter) { closeUserProcessor(hPrinter); }
+
+// DrvSplEndDoc, then DrvSplClose: the trailer reaches the job before the
+// spooler completes it, as the callers read the output at EndDocPrinter.
+void closeUserProcessor(HANDLE hPrinter) {
+  Session session;
+  {
+    ProcessorRuns& runs = processorRuns();
+    std::lock_guard<std::mutex> lock(runs.lock);
+    auto it = runs.sessions.find(keyOf(hPrinter));
+    if (it == runs.sessions.end()) return;
+    session = it->second;
+    runs.sessions.erase(it);
+  }
+  DWORD error = GetLastError();
+  session.entries.endDoc(session.job);
+  session.entries.close(session.job);
+  dropDownstream(session.downstream);
+  FreeLibrary(session.module);
+  SetLastError(error);
+}
+
+}  // namespace platform::spool
+
+namespace sim {
+
+bool setUserModeProcessing(std::u16string_view printer, bool enabled) {
+  platform::spool::PrinterKey key;
+  if (!platform::spool::findPrinter(printer, key)) return false;
+  auto& runs = platform::spool::processorRuns();
+  std::lock_guard<std::mutex> lock(runs.lock);
+  std::erase_if(runs.disabledPrinters, [&](const std::u16string& name) { return equalsNoCase(name, printer); });
+  if (!enabled) runs.disabledPrinters.emplace_back(printer);
+  return true;
+}
+
+}  // namespace sim
