@@ -26,11 +26,11 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name) 
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// A value with no control byte and no double quote.
-std::string checkValue(std::string_view value) {
+// A value with no control byte and, inside quotes, no double quote.
+std::string checkValue(std::string_view value, bool quoted = true) {
   for (unsigned char c : value) {
     if (isControl(c)) return "a control byte in a value";
-    if (c == '"') return "a stray quote in a value";
+    if (quoted && c == '"') return "a stray quote in a value";
   }
   return "";
 }
@@ -41,13 +41,13 @@ bool isToken(std::string_view value) {
   });
 }
 
-// "@NAME=value" of the attribute dialect, bare or inside JOBATTR.
-std::string checkAttribute(std::string_view text) {
+// "@NAME=value" of the attribute dialect, bare (where a quote is plain text) or inside JOBATTR.
+std::string checkAttribute(std::string_view text, bool quoted) {
   if (!text.starts_with("@")) return "an attribute without its at sign";
   const auto equals = text.find('=');
   if (equals == std::string_view::npos) return "an attribute without '='";
   if (!known(text.substr(1, equals - 1))) return "an unknown attribute " + std::string(text.substr(1, equals - 1));
-  return checkValue(text.substr(equals + 1));
+  return checkValue(text.substr(equals + 1), quoted);
 }
 
 // One quoted value: the quotes frame it exactly.
@@ -72,7 +72,7 @@ std::string checkPjlLine(std::string_view line, bool last) {
   const auto value = body.substr(equals + 1);
   if (name == "JOBATTR") {
     if (const auto quoted = checkQuoted(value); !quoted.empty()) return quoted;
-    return checkAttribute(value.substr(1, value.size() - 2));
+    return checkAttribute(value.substr(1, value.size() - 2), true);
   }
   if (among(kUnquotedVariables, name)) return isToken(value) ? "" : "a bad unquoted value";
   if (among(kQuotedVariables, name)) return checkQuoted(value);
@@ -83,7 +83,7 @@ std::string checkOwnLine(std::string_view line, bool last) {
   if (line == "@PL>PostScript") return last ? "" : "the language switch before the last line";
   if (last) return "the last line is not the language switch";
   if (line == "@JOMO=PRINTER") return "";
-  return checkAttribute(line);
+  return checkAttribute(line, false);
 }
 
 }  // namespace
