@@ -15,11 +15,13 @@
 #include "commands.h"
 #include "family.h"
 #include "host/coreui/devmode.h"
+#include "host/coreui/printerui.h"
 #include "host/render/printdc.h"
 #include "host/render/psoutput.h"
 #include "machine_state.h"
 #include "print_show.h"
 #include "printer_events.h"
+#include "settings_keys.h"
 #include "setup_helper.h"
 
 namespace drvhost {
@@ -32,7 +34,7 @@ struct PrintRequest {
   std::u16string document;
   host::render::JobNames names;
   int copies = 0;  // 0: the DEVMODE's
-  std::vector<std::pair<std::string, std::string>> settings;
+  std::vector<Setting> settings;
   std::string output;
   bool show = false;
 };
@@ -79,11 +81,10 @@ std::optional<PrintRequest> parsePrint(const std::vector<std::string>& args, std
       request.output = args[++i];
     } else if (arg == "--set" && hasValue) {
       const std::string& pair = args[++i];
-      const size_t eq = pair.find('=');
-      if (eq == std::string::npos || eq == 0) {
-        message = "bad setting \"" + pair + "\": KEY=VALUE expected";
+      if (auto setting = parseSetting(pair)) {
+        request.settings.push_back(std::move(*setting));
       } else {
-        request.settings.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+        message = "bad setting \"" + pair + "\": KEY=VALUE expected";
       }
     } else if (arg.starts_with("-")) {
       message = "unknown option \"" + arg + "\"";
@@ -101,13 +102,6 @@ std::optional<PrintRequest> parsePrint(const std::vector<std::string>& args, std
   }
   request.names.document = request.document;
   return request;
-}
-
-bool printerExists(const std::u16string& name) {
-  HANDLE printer = nullptr;
-  if (!OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &printer, nullptr)) return false;
-  ClosePrinter(printer);
-  return true;
 }
 
 // The family's printer under its default name, installed as `install` does.
@@ -132,40 +126,24 @@ bool installDefaultPrinter(std::string& error) {
   return done;
 }
 
-// The --set and --copies changes on the DEVMODE that CreateDC built.
-bool applySettings(const PrintRequest& request, std::vector<BYTE>& devmode, const host::coreui::PpdModel& model,
-                   std::string& error) {
-  auto parts = host::coreui::partsOf(devmode);
-  if (!parts.pub || !parts.core) {
-    error = "the DEVMODE has no core part";
-    return false;
-  }
-  auto shared = std::shared_ptr<const host::coreui::PpdModel>(std::shared_ptr<void>(), &model);
-  host::coreui::FeatureSettings settings(shared);
-  host::coreui::readSettings(*parts.pub, devmode.size(), parts.core, settings);
-  for (const auto& [key, value] : request.settings) {
-    if (key == "#Copies") {
-      int copies = 0;
-      if (!readCount(value, 1, 9999, copies)) {
-        error = "bad setting \"" + key + "=" + value + "\": a count from 1 to 9999 expected";
-        return false;
-      }
-      parts.pub->dmCopies = static_cast<short>(copies);
-      parts.pub->dmFields |= DM_COPIES;
-    } else if (key.starts_with("$") || key.starts_with("#")) {
-      error = "the setting \"" + key + "\" cannot be printed with yet";
-      return false;
-    } else if (!settings.set(key, value)) {
-      error = "bad setting \"" + key + "=" + value + "\": no such feature or option";
-      return false;
-    }
-  }
-  host::coreui::writeSettings(settings, *parts.pub, *parts.core);
+// The printer's defaults with the --set and --copies changes, as an
+// application hands them to CreateDC.
+std::optional<std::vector<BYTE>> jobDevmode(const PrintRequest& request, const std::u16string& printer,
+                                            std::string& error) {
+  host::coreui::PrinterUIOptions access;
+  access.access = PRINTER_ACCESS_USE;
+  auto ui = host::coreui::PrinterUI::open(printer, error, access);
+  if (!ui) return std::nullopt;
+  auto devmode = printerDevmode(*ui, error);
+  if (!devmode) return std::nullopt;
+  DevmodeEditor editor(*devmode, ui->model(), ui->printer());
+  if (!editor.apply(request.settings, error)) return std::nullopt;
   if (request.copies) {
-    parts.pub->dmCopies = static_cast<short>(request.copies);
-    parts.pub->dmFields |= DM_COPIES;
+    auto* pub = reinterpret_cast<DEVMODEW*>(devmode->data());
+    pub->dmCopies = static_cast<short>(request.copies);
+    pub->dmFields |= DM_COPIES;
   }
-  return true;
+  return devmode;
 }
 
 bool readFile(const std::string& path, std::string& text) {
@@ -204,11 +182,10 @@ int printJob(const Invocation& call) {
     if (!installDefaultPrinter(error) || !saveMachine(call.stateDir, error)) return fail(error);
   }
 
-  host::render::PrintDCOptions options;
-  options.adjustDevmode = [&](std::vector<BYTE>& devmode, const host::coreui::PpdModel& model, std::string& why) {
-    return applySettings(*request, devmode, model, why);
-  };
-  auto dc = host::render::PrintDC::create(printer, nullptr, 0, std::move(options), error);
+  auto devmode = jobDevmode(*request, printer, error);
+  if (!devmode) return fail(error);
+  auto dc = host::render::PrintDC::create(printer, reinterpret_cast<const DEVMODEW*>(devmode->data()),
+                                          devmode->size(), {}, error);
   if (!dc) return fail(error);
   host::render::DocumentPages pages;
   if (!request->file.empty()) {

@@ -23,6 +23,16 @@ const char kUsage[] =
     "                           setup helper\n"
     "  upgrade PRINTER          the driver upgrade: the plug-in's UpgradePrinter\n"
     "  data PRINTER             show the printer's printer data: name, type, value\n"
+    "  options PRINTER [FEATURE=OPTION ...]\n"
+    "                           show or change the printer's installable options (as\n"
+    "                           TVHardDisk=True; QV for the printer's own prefix), kept in\n"
+    "                           its printer data \"FeatureKeyword\" and \"FeatureKeywordSize\"\n"
+    "  defaults PRINTER [KEY=VALUE ...]\n"
+    "                           show or change the printer's default document settings:\n"
+    "                           $ private keywords ($JobType=Proof), # public fields\n"
+    "                           (#Copies, #Scale, #Color, #TTOption, #ICMMethod,\n"
+    "                           #ICMIntent), PPD features (own prefix or QV) and %\n"
+    "                           features (%PagePerSheet=4)\n"
     "  printers [--files]       list the printers; --files adds each driver's dependent\n"
     "                           files as the setup helper lists them\n"
     "  remove PRINTER           tell the plug-in PRINTER_EVENT_DELETE, remove the printer\n"
@@ -31,7 +41,7 @@ const char kUsage[] =
     "  print [PRINTER] [FILE.ps] [--pages N] [--doc NAME] [--user NAME] [--host NAME]\n"
     "        [--copies N] [--set KEY=VALUE ...] [-o FILE] [--show]\n"
     "                           print as an application does: CreateDC with the printer's\n"
-    "                           defaults changed by --set (PPD and % features, #Copies),\n"
+    "                           defaults changed by --set (any KEY=VALUE of defaults),\n"
     "                           StartDoc, the pages of FILE.ps or N generated pages (default\n"
     "                           1), EndDoc, through the core driver and the plug-ins to the\n"
     "                           port; -o writes the bytes that reached it to FILE (- for\n"
@@ -54,6 +64,8 @@ constexpr Command kCommands[] = {
     {"remove", drvhost::removePrinter},
     {"upgrade", drvhost::upgradePrinter},
     {"data", drvhost::showPrinterData},
+    {"options", drvhost::installableOptions},
+    {"defaults", drvhost::documentDefaults},
     {"print", drvhost::printJob},
 };
 

@@ -1,0 +1,459 @@
+#include "settings_keys.h"
+
+#include <sim/text.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "common/devmode.h"
+#include "common/dmvalue.h"
+#include "common/keywordprefix.h"
+
+namespace drvhost {
+namespace {
+
+using host::coreui::FeatureInfo;
+using host::coreui::PpdModel;
+
+constexpr char16_t kFeatureKeywordValue[] = u"FeatureKeyword";
+constexpr char16_t kFeatureKeywordSizeValue[] = u"FeatureKeywordSize";
+constexpr size_t kKeywordBytes = 256;
+
+constexpr DWORD kDmttDownload = 2;
+constexpr DWORD kDmttSubdev = 3;
+
+struct PublicOption {
+  std::string_view name;
+  DWORD value;
+};
+
+// The public fields by the system's keywords; a number field has no options.
+struct PublicKeyword {
+  std::string_view key;
+  DWORD dmField;
+  size_t offset;
+  size_t size;
+  std::vector<PublicOption> options;
+  long min = 0;
+  long max = 0;
+};
+
+#define KALP_PUBLIC(member) offsetof(DEVMODEW, member), sizeof(DEVMODEW::member)
+const std::vector<PublicKeyword>& publicKeywords() {
+  static const std::vector<PublicKeyword> keywords = {
+      {"#Copies", DM_COPIES, KALP_PUBLIC(dmCopies), {}, 1, 9999},
+      {"#Scale", DM_SCALE, KALP_PUBLIC(dmScale), {}, 25, 400},
+      {"#Color", DM_COLOR, KALP_PUBLIC(dmColor), {{"Mono", DMCOLOR_MONOCHROME}, {"Color", DMCOLOR_COLOR}}},
+      {"#TTOption", DM_TTOPTION, KALP_PUBLIC(dmTTOption), {{"SubDev", kDmttSubdev}, {"DownloadSoft", kDmttDownload}}},
+      {"#ICMMethod",
+       DM_ICMMETHOD,
+       KALP_PUBLIC(dmICMMethod),
+       {{"None", 1}, {"System", 2}, {"Driver", 3}, {"Device", 4}}},
+      {"#ICMIntent",
+       DM_ICMINTENT,
+       KALP_PUBLIC(dmICMIntent),
+       {{"Saturate", 1}, {"Contrast", 2}, {"ColorMetric", 3}, {"AbsColorMetric", 4}}},
+  };
+  return keywords;
+}
+#undef KALP_PUBLIC
+
+const PublicKeyword* findPublic(std::string_view key) {
+  for (const PublicKeyword& k : publicKeywords()) {
+    if (k.key == key) return &k;
+  }
+  return nullptr;
+}
+
+// A whole decimal number within [min, max].
+bool readNumber(std::string_view text, long long min, long long max, long long& value) {
+  const char* end = text.data() + text.size();
+  auto [at, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && at == end && value >= min && value <= max;
+}
+
+// The core's prefix from the driver's data file. The core library's own
+// lookup takes its module heap, which drvhost has not.
+KeywordPrefix prefixOf(HANDLE printer) {
+  KeywordPrefix prefix;
+  DWORD needed = 0;
+  GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  if (needed >= sizeof(DRIVER_INFO_2W) && GetPrinterDriverW(printer, nullptr, 2, info.data(), needed, &needed)) {
+    const auto* driver = reinterpret_cast<const DRIVER_INFO_2W*>(info.data());
+    if (driver->pDataFile) prefix.setFromDataFile(driver->pDataFile);
+  }
+  return prefix;
+}
+
+// The "FeatureKeyword" records as the core library reads them: keyword NUL
+// option NUL LF each, up to an empty keyword; a damaged record ends the list.
+std::vector<std::pair<std::string, std::string>> featureKeywordRecords(HANDLE printer) {
+  std::vector<std::pair<std::string, std::string>> out;
+  DWORD type = REG_NONE;
+  DWORD size = 0;
+  DWORD needed = 0;
+  if (GetPrinterDataW(printer, const_cast<LPWSTR>(kFeatureKeywordSizeValue), &type, reinterpret_cast<LPBYTE>(&size),
+                      sizeof size, &needed) != ERROR_SUCCESS ||
+      type != REG_DWORD || needed != sizeof size || size == 0) {
+    return out;
+  }
+  std::string records(size, '\0');
+  if (GetPrinterDataW(printer, const_cast<LPWSTR>(kFeatureKeywordValue), &type,
+                      reinterpret_cast<LPBYTE>(records.data()), size, &needed) != ERROR_SUCCESS) {
+    return out;
+  }
+  records.resize(std::min<size_t>(needed, size));
+  for (size_t at = 0; at < records.size() && records[at] != '\0';) {
+    const size_t keywordEnd = records.find('\0', at);
+    if (keywordEnd == std::string::npos) break;
+    const size_t optionEnd = records.find('\0', keywordEnd + 1);
+    if (optionEnd == std::string::npos || optionEnd + 1 >= records.size() || records[optionEnd + 1] != '\n') break;
+    out.emplace_back(records.substr(at, keywordEnd - at), records.substr(keywordEnd + 1, optionEnd - keywordEnd - 1));
+    at = optionEnd + 2;
+  }
+  return out;
+}
+
+std::string quoted(const Setting& s) { return "\"" + s.key + "=" + s.value + "\""; }
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+std::vector<std::string> optionNames(const FeatureInfo& feature) {
+  std::vector<std::string> names;
+  for (const auto& o : feature.options) names.push_back(o.keyword);
+  return names;
+}
+
+std::vector<std::string> multiSzNames(LPCSTR list) {
+  std::vector<std::string> names;
+  for (; list && *list; list += std::strlen(list) + 1) names.emplace_back(list);
+  return names;
+}
+
+bool hasControl(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+struct NumberRange {
+  long long min;
+  long long max;
+};
+
+std::optional<NumberRange> rangeOf(DWORD type) {
+  switch (type) {
+    case OEMDM_TYPE_BYTE:
+      return NumberRange{0, 0xFF};
+    case OEMDM_TYPE_WORD:
+      return NumberRange{0, 0xFFFF};
+    case OEMDM_TYPE_DWORD:
+      return NumberRange{0, 0xFFFFFFFFll};
+    case OEMDM_TYPE_CHAR:
+      return NumberRange{-128, 127};
+    case OEMDM_TYPE_SHORT:
+      return NumberRange{-32768, 32767};
+    case OEMDM_TYPE_LONG:
+      return NumberRange{std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()};
+    default:
+      return std::nullopt;
+  }
+}
+
+// Checks and writes one "$" value through the typed values.
+bool setPrivate(DevmodeValues& values, const Setting& change, std::string& error) {
+  const OemDevmodeField* field = findOemField(change.key.c_str());
+  if (!field) {
+    error = "bad setting " + quoted(change) + ": no private keyword \"" + change.key + "\"";
+    return false;
+  }
+  BOOL done = FALSE;
+  if (field->dwType == OEMDM_TYPE_ANSI) {
+    const auto names = multiSzNames(field->pmszOptions);
+    if (!names.empty() && std::find(names.begin(), names.end(), change.value) == names.end()) {
+      error = "bad setting " + quoted(change) + ": one of " + joined(names) + " expected";
+      return false;
+    }
+    if (hasControl(change.value)) {
+      error = "bad setting " + quoted(change) + ": a text without control characters expected";
+      return false;
+    }
+    done = values.setValue(change.key.c_str(), OEMDM_TYPE_ANSI, change.value.c_str());
+  } else if (field->dwType == OEMDM_TYPE_BOOL) {
+    if (change.value != "True" && change.value != "False") {
+      error = "bad setting " + quoted(change) + ": True or False expected";
+      return false;
+    }
+    done = values.setBool(change.key.c_str(), change.value == "True");
+  } else if (field->dwType == OEMDM_TYPE_WIDE) {
+    const std::u16string text = sim::toUtf16(change.value);
+    if (text.size() > getOemFieldSize(field) / sizeof(WCHAR) || hasControl(change.value)) {
+      error = "bad setting " + quoted(change) + ": a text of at most " +
+              std::to_string(getOemFieldSize(field) / sizeof(WCHAR)) + " characters expected";
+      return false;
+    }
+    done = values.setValue(change.key.c_str(), OEMDM_TYPE_WIDE, text.c_str());
+  } else if (auto range = rangeOf(field->dwType)) {
+    long long number = 0;
+    if (!readNumber(change.value, range->min, range->max, number)) {
+      error = "bad setting " + quoted(change) + ": a number from " + std::to_string(range->min) + " to " +
+              std::to_string(range->max) + " expected";
+      return false;
+    }
+    const LONG signedValue = static_cast<LONG>(number);
+    const DWORD unsignedValue = static_cast<DWORD>(number);
+    done = range->min < 0 ? values.setValue(change.key.c_str(), OEMDM_TYPE_LONG, &signedValue)
+                          : values.setValue(change.key.c_str(), OEMDM_TYPE_DWORD, &unsignedValue);
+  } else {
+    error = "bad setting " + quoted(change) + ": \"" + change.key + "\" takes no text; set its single fields";
+    return false;
+  }
+  if (!done) error = "bad setting " + quoted(change) + ": the private part refused it";
+  return done != FALSE;
+}
+
+bool setPublic(DEVMODEW& pub, const PublicKeyword& keyword, const Setting& change, std::string& error) {
+  long long value = 0;
+  if (keyword.options.empty()) {
+    if (!readNumber(change.value, keyword.min, keyword.max, value)) {
+      error = "bad setting " + quoted(change) + ": a number from " + std::to_string(keyword.min) + " to " +
+              std::to_string(keyword.max) + " expected";
+      return false;
+    }
+  } else {
+    auto it = std::find_if(keyword.options.begin(), keyword.options.end(),
+                           [&](const PublicOption& o) { return o.name == change.value; });
+    if (it == keyword.options.end()) {
+      std::vector<std::string> names;
+      for (const auto& o : keyword.options) names.emplace_back(o.name);
+      error = "bad setting " + quoted(change) + ": one of " + joined(names) + " expected";
+      return false;
+    }
+    value = it->value;
+  }
+  BYTE* at = reinterpret_cast<BYTE*>(&pub) + keyword.offset;
+  if (keyword.size == sizeof(short)) {
+    const short v = static_cast<short>(value);
+    std::memcpy(at, &v, sizeof v);
+  } else {
+    const DWORD v = static_cast<DWORD>(value);
+    std::memcpy(at, &v, sizeof v);
+  }
+  // A merge takes over only the fields that dmFields names.
+  pub.dmFields |= keyword.dmField;
+  return true;
+}
+
+std::string publicValue(const DEVMODEW& pub, const PublicKeyword& keyword) {
+  const BYTE* at = reinterpret_cast<const BYTE*>(&pub) + keyword.offset;
+  long long value = 0;
+  if (keyword.size == sizeof(short)) {
+    short v = 0;
+    std::memcpy(&v, at, sizeof v);
+    value = v;
+  } else {
+    DWORD v = 0;
+    std::memcpy(&v, at, sizeof v);
+    value = v;
+  }
+  for (const PublicOption& o : keyword.options) {
+    if (o.value == value) return std::string(o.name);
+  }
+  return std::to_string(value);
+}
+
+}  // namespace
+
+bool printerExists(const std::u16string& name) {
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &printer, nullptr)) return false;
+  ClosePrinter(printer);
+  return true;
+}
+
+std::optional<Setting> parseSetting(std::string_view text) {
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos || eq == 0) return std::nullopt;
+  return Setting{std::string(text.substr(0, eq)), std::string(text.substr(eq + 1))};
+}
+
+std::optional<std::vector<Setting>> parseSettings(const std::vector<std::string>& texts, std::string& error) {
+  std::vector<Setting> out;
+  for (const auto& text : texts) {
+    auto setting = parseSetting(text);
+    if (!setting) {
+      error = "bad setting \"" + text + "\": KEY=VALUE expected";
+      return std::nullopt;
+    }
+    out.push_back(std::move(*setting));
+  }
+  return out;
+}
+
+bool isInstallable(const FeatureInfo& feature) {
+  return !feature.driverFeature && feature.group == host::coreui::kInstallableGroup;
+}
+
+std::vector<Setting> installedOptions(HANDLE printer, const PpdModel& model) {
+  std::vector<Setting> out;
+  const auto records = featureKeywordRecords(printer);
+  for (const FeatureInfo& feature : model.features()) {
+    if (!isInstallable(feature)) continue;
+    std::string option = feature.defaultOption;
+    // The first record of the keyword counts, as for the core library.
+    for (const auto& [keyword, stored] : records) {
+      if (keyword != feature.keyword) continue;
+      if (feature.option(stored)) option = stored;
+      break;
+    }
+    out.push_back({feature.keyword, option});
+  }
+  return out;
+}
+
+bool storeInstalledOptions(HANDLE printer, const PpdModel& model, const std::vector<Setting>& changes,
+                           std::string& error) {
+  const KeywordPrefix prefix = prefixOf(printer);
+  std::vector<Setting> options = installedOptions(printer, model);
+  for (const Setting& change : changes) {
+    CHAR keyword[kKeywordBytes];
+    if (!prefix.toPpdKeyword(change.key.c_str(), keyword, sizeof keyword)) keyword[0] = '\0';
+    const FeatureInfo* feature = model.feature(keyword);
+    if (!feature || !isInstallable(*feature)) {
+      error = "bad option " + quoted(change) + ": no installable option \"" + change.key + "\"";
+      return false;
+    }
+    if (!feature->option(change.value)) {
+      error = "bad option " + quoted(change) + ": one of " + joined(optionNames(*feature)) + " expected";
+      return false;
+    }
+    for (Setting& o : options) {
+      if (o.key == feature->keyword) o.value = change.value;
+    }
+  }
+  // keyword NUL option NUL LF per record, one more NUL behind the last.
+  std::string records;
+  for (const Setting& o : options) records += o.key + '\0' + o.value + '\0' + '\n';
+  records += '\0';
+  const DWORD size = static_cast<DWORD>(records.size());
+  if (SetPrinterDataW(printer, const_cast<LPWSTR>(kFeatureKeywordValue), REG_BINARY,
+                      reinterpret_cast<LPBYTE>(records.data()), size) != ERROR_SUCCESS ||
+      SetPrinterDataW(printer, const_cast<LPWSTR>(kFeatureKeywordSizeValue), REG_DWORD,
+                      reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&size)), sizeof size) != ERROR_SUCCESS) {
+    error = "the installable options cannot be stored: error " + std::to_string(GetLastError());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<BYTE>> printerDevmode(host::coreui::PrinterUI& ui, std::string& error) {
+  DWORD needed = 0;
+  GetPrinterW(ui.printer(), 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  if (needed && GetPrinterW(ui.printer(), 2, info.data(), needed, &needed)) {
+    const DEVMODEW* stored = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pDevMode;
+    if (stored) return ui.mergeDevmode(stored, static_cast<size_t>(stored->dmSize) + stored->dmDriverExtra, error);
+  }
+  return ui.defaultDevmode(error);
+}
+
+DevmodeEditor::DevmodeEditor(std::vector<BYTE>& devmode, const PpdModel& model, HANDLE printer)
+    : m_devmode(devmode),
+      m_model(model),
+      m_printer(printer),
+      m_settings(std::shared_ptr<const PpdModel>(std::shared_ptr<void>(), &model)),
+      m_parts(host::coreui::partsOf(devmode)) {
+  if (!m_parts.pub || !m_parts.core) {
+    m_problem = "the DEVMODE has no core part";
+    return;
+  }
+  if (!findOemDevmode(m_parts.pub)) {
+    m_problem = "the DEVMODE has no plug-in part";
+    return;
+  }
+  host::coreui::readSettings(*m_parts.pub, devmode.size(), m_parts.core, m_settings);
+  // Installed options are the printer's, whatever a DEVMODE says.
+  for (const Setting& o : installedOptions(printer, model)) m_settings.set(o.key, o.value);
+}
+
+std::string DevmodeEditor::ppdKeyword(const std::string& key) const {
+  CHAR keyword[kKeywordBytes];
+  if (!prefixOf(m_printer).toPpdKeyword(key.c_str(), keyword, sizeof keyword)) return key;
+  return keyword;
+}
+
+bool DevmodeEditor::applyOne(const Setting& change, std::string& error) {
+  if (change.key.starts_with('$')) {
+    DevmodeValues values(m_parts.pub, nullptr, nullptr);
+    return setPrivate(values, change, error);
+  }
+  if (change.key.starts_with('#')) {
+    const PublicKeyword* keyword = findPublic(change.key);
+    if (!keyword) {
+      std::vector<std::string> names;
+      for (const auto& k : publicKeywords()) names.emplace_back(k.key);
+      error = "bad setting " + quoted(change) + ": the public fields are " + joined(names);
+      return false;
+    }
+    return setPublic(*m_parts.pub, *keyword, change, error);
+  }
+  const std::string keyword = change.key.starts_with('%') ? change.key : ppdKeyword(change.key);
+  const FeatureInfo* feature = m_model.feature(keyword);
+  if (!feature) {
+    error = "bad setting " + quoted(change) + ": no feature \"" + change.key + "\"";
+    return false;
+  }
+  if (isInstallable(*feature)) {
+    error = "bad setting " + quoted(change) + ": an installable option, which drvhost options sets";
+    return false;
+  }
+  if (!m_settings.set(feature->keyword, change.value)) {
+    error = "bad setting " + quoted(change) + ": no such option" +
+            (feature->options.empty() ? std::string() : "; one of " + joined(optionNames(*feature)) + " expected");
+    return false;
+  }
+  return true;
+}
+
+bool DevmodeEditor::apply(const std::vector<Setting>& changes, std::string& error) {
+  if (!m_problem.empty()) {
+    error = m_problem;
+    return false;
+  }
+  const std::vector<BYTE> before = m_devmode;
+  const host::coreui::FeatureSettings settingsBefore = m_settings;
+  for (const Setting& change : changes) {
+    if (!applyOne(change, error)) {
+      m_devmode = before;
+      m_settings = settingsBefore;
+      return false;
+    }
+  }
+  host::coreui::writeSettings(m_settings, *m_parts.pub, *m_parts.core);
+  return true;
+}
+
+std::vector<Setting> DevmodeEditor::list() const {
+  std::vector<Setting> out;
+  if (!m_problem.empty()) return out;
+  for (const PublicKeyword& k : publicKeywords()) out.push_back({std::string(k.key), publicValue(*m_parts.pub, k)});
+  DevmodeValues values(m_parts.pub, nullptr, nullptr);
+  for (const OemDevmodeField* f = getOemFieldTable(); f->pszKeyword; ++f) {
+    if (f->dwType == OEMDM_TYPE_RAW) continue;
+    CHAR text[DMVALUE_BUFFER_BYTES] = "";
+    if (values.getValue(f->pszKeyword, OEMDM_TYPE_ANSI, text, sizeof text, FALSE)) out.push_back({f->pszKeyword, text});
+  }
+  for (const FeatureInfo& feature : m_model.features()) {
+    if (isInstallable(feature)) continue;
+    out.push_back({feature.keyword, m_settings.value(feature.keyword).value_or("")});
+  }
+  return out;
+}
+
+}  // namespace drvhost

@@ -1,0 +1,75 @@
+// Document settings by keyword, as drvhost's defaults and print --set take
+// them: "$" private keywords in the plug-in's part (through the core
+// library's typed values), "#" public DEVMODE fields, "%" driver features and
+// printer-description features (under the printer's own prefix or "QV") in
+// the core's part. Installable options live in printer data instead.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/coreui/devmode.h"
+#include "host/coreui/printerui.h"
+#include "host/coreui/ppdmodel.h"
+#include "host/coreui/settings.h"
+
+namespace drvhost {
+
+struct Setting {
+  std::string key;
+  std::string value;
+};
+
+// The spooler knows the printer.
+bool printerExists(const std::u16string& name);
+
+// "KEY=VALUE" with a non-empty key; nullopt otherwise.
+std::optional<Setting> parseSetting(std::string_view text);
+// Every text parsed; nullopt with the one-line reason at the first bad one.
+std::optional<std::vector<Setting>> parseSettings(const std::vector<std::string>& texts, std::string& error);
+
+// A printer-description feature of the installable options group.
+bool isInstallable(const host::coreui::FeatureInfo& feature);
+
+// The printer's installed options: the "FeatureKeyword" record of each
+// installable feature, else its PPD default.
+std::vector<Setting> installedOptions(HANDLE printer, const host::coreui::PpdModel& model);
+// Checks every change, then writes all installable features into
+// "FeatureKeyword" and "FeatureKeywordSize"; nothing changes on a refusal.
+bool storeInstalledOptions(HANDLE printer, const host::coreui::PpdModel& model, const std::vector<Setting>& changes,
+                           std::string& error);
+
+// The printer's default DEVMODE: the stored one taken in as the core driver
+// does, else a freshly built one.
+std::optional<std::vector<BYTE>> printerDevmode(host::coreui::PrinterUI& ui, std::string& error);
+
+// Edits one DEVMODE buffer; the core and plug-in parts must be present.
+class DevmodeEditor {
+ public:
+  // printer: for the keyword prefix and the installed options, which the core's part follows.
+  DevmodeEditor(std::vector<BYTE>& devmode, const host::coreui::PpdModel& model, HANDLE printer);
+
+  // Why the DEVMODE cannot be edited; empty when it can.
+  const std::string& problem() const { return m_problem; }
+  // Every change is checked before any is made; false with the one-line reason.
+  bool apply(const std::vector<Setting>& changes, std::string& error);
+  // The current value of every key, "#" first, then "$", then the features.
+  std::vector<Setting> list() const;
+
+ private:
+  bool applyOne(const Setting& change, std::string& error);
+  std::string ppdKeyword(const std::string& key) const;
+
+  std::vector<BYTE>& m_devmode;
+  const host::coreui::PpdModel& m_model;
+  HANDLE m_printer;
+  host::coreui::FeatureSettings m_settings;
+  host::coreui::DevmodeParts m_parts;
+  std::string m_problem;
+};
+
+}  // namespace drvhost
