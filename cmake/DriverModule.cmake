@@ -30,6 +30,10 @@ function(kalp_add_module target)
   target_link_options(${target} PRIVATE
     "-Wl,--version-script=${ARG_EXPORTS}" "-Wl,-Bsymbolic")
   if(ARG_KERNEL)
+    # Only what the engine build reaches is linked, so code it never calls
+    # imports nothing.
+    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+    target_link_options(${target} PRIVATE "-Wl,--gc-sections")
     target_link_libraries(${target} PRIVATE common_kernel common_new kalpeng)
   elseif(ARG_OLDER)
     target_link_libraries(${target} PRIVATE common_older common_new)
