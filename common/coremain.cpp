@@ -95,12 +95,17 @@ DWORD getDebugLevel(void) { return g_context.dwDebugLevel; }
 
 LPCWSTR getModuleName(void) { return g_context.szModuleFileName; }
 
+// The kernel-mode build never attaches the core, so it has no lock to take.
 void enterCoreLock(void) {
+#ifndef KALP_KERNEL_MODE
   if (g_context.bLockReady) EnterCriticalSection(&g_context.csCore);
+#endif
 }
 
 void leaveCoreLock(void) {
+#ifndef KALP_KERNEL_MODE
   if (g_context.bLockReady) LeaveCriticalSection(&g_context.csCore);
+#endif
 }
 
 int wideToMulti(LPSTR pszOut, LPCWSTR pszIn, int cbOut, UINT uCodePage) {

@@ -314,7 +314,12 @@ BOOL PluginRenderingSystem::spoolerWrite(HANDLE hPrinter, const void* pData, DWO
 #endif
 }
 
+#ifdef KALP_RENDER_KERNEL
+// The engine has no abort; the spooler-side processor ends the job.
+BOOL PluginRenderingSystem::spoolerAbort(HANDLE) { return FALSE; }
+#else
 BOOL PluginRenderingSystem::spoolerAbort(HANDLE hPrinter) { return ::AbortPrinter(hPrinter); }
+#endif
 
 HRESULT PluginRenderingSystem::writeToSpooler(HANDLE hPrinter, const void* pData, DWORD cbData, DWORD* pcbWritten) {
   DWORD cbWritten = 0;
