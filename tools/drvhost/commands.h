@@ -19,6 +19,7 @@ int listPrinters(const Invocation& call);
 int removePrinter(const Invocation& call);
 int upgradePrinter(const Invocation& call);
 int showPrinterData(const Invocation& call);
+int changePrinterData(const Invocation& call);
 int installableOptions(const Invocation& call);
 int documentDefaults(const Invocation& call);
 int printJob(const Invocation& call);

@@ -1,5 +1,6 @@
-// drvhost data PRINTER: the printer's printer data as the spooler keeps it,
-// one value a line: name, type and value (binary data as hex bytes).
+// drvhost data PRINTER [NAME]: the printer's printer data as the spooler keeps
+// it, one value a line: name, type and value (binary data as hex bytes).
+// With a value after NAME, changePrinterData sets or deletes it.
 #include <sim/text.h>
 #include <windows.h>
 #include <winspool.h>
@@ -70,13 +71,29 @@ std::string describe(DWORD type, const std::vector<BYTE>& data) {
 }  // namespace
 
 int showPrinterData(const Invocation& call) {
-  if (call.args.size() != 1) return badUsage();
+  if (call.args.size() == 3) return changePrinterData(call);
+  if (call.args.empty() || call.args.size() > 2) return badUsage();
   std::string error;
   if (!openMachine(call.stateDir, error)) return fail(error);
   const std::u16string printer = sim::toUtf16(call.args[0]);
   HANDLE handle = nullptr;
   if (!OpenPrinterW(const_cast<LPWSTR>(printer.c_str()), &handle, nullptr)) {
     return fail("no printer \"" + call.args[0] + "\"");
+  }
+  if (call.args.size() == 2) {
+    std::u16string name = sim::toUtf16(call.args[1]);
+    DWORD type = 0;
+    DWORD size = 0;
+    DWORD status = GetPrinterDataW(handle, name.data(), &type, nullptr, 0, &size);
+    std::vector<BYTE> data(size);
+    if (status == ERROR_MORE_DATA || status == ERROR_SUCCESS) {
+      status = GetPrinterDataW(handle, name.data(), &type, data.data(), size, &size);
+    }
+    ClosePrinter(handle);
+    if (status != ERROR_SUCCESS) return fail("no value \"" + call.args[1] + "\"");
+    data.resize(size);
+    std::printf("%s  %s\n", call.args[1].c_str(), describe(type, data).c_str());
+    return 0;
   }
   ClosePrinter(handle);
   HKEY key = nullptr;
