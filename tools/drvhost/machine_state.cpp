@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "custom_ppd.h"
+
 namespace drvhost {
 namespace fs = std::filesystem;
 
@@ -33,10 +35,15 @@ fs::path defaultStateDir() {
 bool openMachine(const fs::path& stateDir, std::string& error) {
   sim::Machine::reset();
   std::string loadError;
-  if (sim::loadMachineState(stateDir, loadError)) return true;
-  if (loadError.ends_with(kNoSavedState)) return true;
-  error = loadError;
-  return false;
+  if (!sim::loadMachineState(stateDir, loadError) && !loadError.ends_with(kNoSavedState)) {
+    error = loadError;
+    return false;
+  }
+  if (auto failed = restoreCustomPpds(stateDir)) {
+    error = *failed;
+    return false;
+  }
+  return true;
 }
 
 bool saveMachine(const fs::path& stateDir, std::string& error) { return sim::saveMachineState(stateDir, error); }

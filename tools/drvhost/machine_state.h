@@ -10,7 +10,8 @@ namespace drvhost {
 std::filesystem::path defaultStateDir();
 
 // A fresh machine with the folder's saved state; a folder without saved state
-// gives an empty machine. False with the error when the state is damaged.
+// gives an empty machine, and the printer descriptions kept there are put
+// back into its driver folder. False with the error when the state is damaged.
 bool openMachine(const std::filesystem::path& stateDir, std::string& error);
 bool saveMachine(const std::filesystem::path& stateDir, std::string& error);
 
