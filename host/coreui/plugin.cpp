@@ -31,34 +31,47 @@ std::string describeFailure(std::string_view step, HRESULT hr) {
   return std::string(step) + ": HRESULT " + code;
 }
 
-std::unique_ptr<UiPlugin> UiPlugin::load(std::u16string_view modulePath, IUnknown* core, std::string& error) {
-  auto plugin = std::make_unique<UiPlugin>(Key{});
+HMODULE createPluginObject(std::u16string_view modulePath, REFCLSID clsid, std::string_view clsidName,
+                           IUnknown** ppUnknown, std::string& error) {
+  *ppUnknown = nullptr;
   const std::u16string path(modulePath);
-  plugin->m_module = LoadLibraryW(path.c_str());
-  if (!plugin->m_module) {
+  HMODULE module = LoadLibraryW(path.c_str());
+  if (!module) {
     error = "LoadLibraryW " + sim::toUtf8(path) + ": error " + std::to_string(GetLastError());
     return nullptr;
   }
-  auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(plugin->m_module, "DllGetClassObject"));
-  if (!getClassObject) {
-    error = sim::toUtf8(path) + " exports no DllGetClassObject";
+  auto fail = [&](std::string text) -> HMODULE {
+    error = std::move(text);
+    FreeLibrary(module);
     return nullptr;
-  }
+  };
+  auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject"));
+  if (!getClassObject) return fail(sim::toUtf8(path) + " exports no DllGetClassObject");
   IClassFactory* rawFactory = nullptr;
-  HRESULT hr = getClassObject(CLSID_OEMUI, IID_IClassFactory, reinterpret_cast<void**>(&rawFactory));
+  HRESULT hr = getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&rawFactory));
   ComPtr<IClassFactory> factory(rawFactory);
   if (FAILED(hr) || !factory) {
-    error = describeFailure("DllGetClassObject(CLSID_OEMUI)", hr);
-    return nullptr;
+    factory.reset();  // before its module goes
+    return fail(describeFailure("DllGetClassObject(" + std::string(clsidName) + ")", hr));
   }
   IUnknown* rawUnknown = nullptr;
   hr = factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&rawUnknown));
-  ComPtr<IUnknown> unknown(rawUnknown);
-  if (FAILED(hr) || !unknown) {
-    error = describeFailure("IClassFactory::CreateInstance", hr);
-    return nullptr;
+  if (FAILED(hr) || !rawUnknown) {
+    if (rawUnknown) rawUnknown->Release();
+    factory.reset();
+    return fail(describeFailure("IClassFactory::CreateInstance", hr));
   }
-  hr = unknown->QueryInterface(IID_IPrintOemUI2, reinterpret_cast<void**>(&plugin->m_object));
+  *ppUnknown = rawUnknown;
+  return module;
+}
+
+std::unique_ptr<UiPlugin> UiPlugin::load(std::u16string_view modulePath, IUnknown* core, std::string& error) {
+  auto plugin = std::make_unique<UiPlugin>(Key{});
+  IUnknown* rawUnknown = nullptr;
+  plugin->m_module = createPluginObject(modulePath, CLSID_OEMUI, "CLSID_OEMUI", &rawUnknown, error);
+  if (!plugin->m_module) return nullptr;
+  ComPtr<IUnknown> unknown(rawUnknown);
+  HRESULT hr = unknown->QueryInterface(IID_IPrintOemUI2, reinterpret_cast<void**>(&plugin->m_object));
   if (FAILED(hr) || !plugin->m_object) {
     plugin->m_object = nullptr;
     error = describeFailure("QueryInterface(IID_IPrintOemUI2)", hr);

@@ -52,4 +52,11 @@ class UiPlugin {
 // "step: HRESULT 0x80004005" for error texts.
 std::string describeFailure(std::string_view step, HRESULT hr);
 
+// Loads a plug-in module as the core driver does and creates its object of
+// class clsid through the module's class factory. On success *ppUnknown holds
+// one reference and the module's handle is answered; else NULL and error says
+// which step failed (a module that loaded is freed again).
+HMODULE createPluginObject(std::u16string_view modulePath, REFCLSID clsid, std::string_view clsidName,
+                           IUnknown** ppUnknown, std::string& error);
+
 }  // namespace host::coreui

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/coreui/devmode.h"
+#include "host/coreui/plugin.h"
 
 namespace host::render {
 namespace {
@@ -88,7 +89,7 @@ std::unique_ptr<Pdev> PsDriver::enablePdev(std::vector<BYTE> devmode, std::u16st
     pdev->pluginEnabled = true;
   } else if (hr != E_NOTIMPL) {
     // A plug-in that has no PDEV of its own yet is no reason to refuse the DC.
-    error = failureText("the rendering plug-in's EnablePDEV", hr);
+    error = coreui::describeFailure("the rendering plug-in's EnablePDEV", hr);
     return nullptr;
   }
   if (IPrintOemPS2* ps2 = m_plugin->ps2()) {

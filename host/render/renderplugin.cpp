@@ -2,7 +2,7 @@
 
 #include <sim/text.h>
 
-#include <cstdio>
+#include "host/coreui/plugin.h"
 
 namespace host::render {
 namespace {
@@ -17,41 +17,14 @@ using ComPtr = std::unique_ptr<T, ComRelease>;
 
 }  // namespace
 
-std::string failureText(std::string_view step, HRESULT hr) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
-  return std::string(step) + ": HRESULT " + code;
-}
-
 std::unique_ptr<RenderPlugin> RenderPlugin::load(std::u16string_view modulePath, IUnknown* core,
                                                  std::string& error) {
   auto plugin = std::make_unique<RenderPlugin>(Key{});
-  const std::u16string path(modulePath);
-  plugin->m_module = LoadLibraryW(path.c_str());
-  if (!plugin->m_module) {
-    error = "LoadLibraryW " + sim::toUtf8(path) + ": error " + std::to_string(GetLastError());
-    return nullptr;
-  }
-  auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(plugin->m_module, "DllGetClassObject"));
-  if (!getClassObject) {
-    error = sim::toUtf8(path) + " exports no DllGetClassObject";
-    return nullptr;
-  }
-  IClassFactory* rawFactory = nullptr;
-  HRESULT hr = getClassObject(CLSID_OEMRENDER, IID_IClassFactory, reinterpret_cast<void**>(&rawFactory));
-  ComPtr<IClassFactory> factory(rawFactory);
-  if (FAILED(hr) || !factory) {
-    error = failureText("DllGetClassObject(CLSID_OEMRENDER)", hr);
-    return nullptr;
-  }
   IUnknown* rawUnknown = nullptr;
-  hr = factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&rawUnknown));
+  plugin->m_module = coreui::createPluginObject(modulePath, CLSID_OEMRENDER, "CLSID_OEMRENDER", &rawUnknown, error);
+  if (!plugin->m_module) return nullptr;
   ComPtr<IUnknown> unknown(rawUnknown);
-  factory.reset();
-  if (FAILED(hr) || !unknown) {
-    error = failureText("IClassFactory::CreateInstance", hr);
-    return nullptr;
-  }
+  HRESULT hr = S_OK;
   // The newer interface first: the plug-in's Command acts only once it was asked for.
   if (SUCCEEDED(unknown->QueryInterface(IID_IPrintOemPS2, reinterpret_cast<void**>(&plugin->m_ps2))) &&
       plugin->m_ps2) {
@@ -61,7 +34,7 @@ std::unique_ptr<RenderPlugin> RenderPlugin::load(std::u16string_view modulePath,
     hr = unknown->QueryInterface(IID_IPrintOemPS, reinterpret_cast<void**>(&plugin->m_ps));
     if (FAILED(hr) || !plugin->m_ps) {
       plugin->m_ps = nullptr;
-      error = failureText("QueryInterface(IID_IPrintOemPS2)", hr);
+      error = coreui::describeFailure("QueryInterface(IID_IPrintOemPS2)", hr);
       return nullptr;
     }
   }
@@ -74,7 +47,7 @@ std::unique_ptr<RenderPlugin> RenderPlugin::load(std::u16string_view modulePath,
   }
   hr = plugin->m_ps->PublishDriverInterface(core);
   if (FAILED(hr)) {
-    error = failureText("PublishDriverInterface", hr);
+    error = coreui::describeFailure("PublishDriverInterface", hr);
     return nullptr;
   }
   DRVENABLEDATA ded{};

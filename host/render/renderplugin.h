@@ -52,7 +52,4 @@ class RenderPlugin {
   std::vector<DRVFN> m_hooks;
 };
 
-// "step: HRESULT 0x80004005".
-std::string failureText(std::string_view step, HRESULT hr);
-
 }  // namespace host::render
