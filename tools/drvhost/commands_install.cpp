@@ -46,13 +46,6 @@ std::optional<InstallRequest> parseInstall(const std::vector<std::string>& args)
   return request;
 }
 
-bool printerExists(const std::u16string& name) {
-  HANDLE printer = nullptr;
-  if (!OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &printer, nullptr)) return false;
-  ClosePrinter(printer);
-  return true;
-}
-
 }  // namespace
 
 int installPrinter(const Invocation& call) {

@@ -1,5 +1,8 @@
 #include "family.h"
 
+#include <windows.h>
+#include <winspool.h>
+
 #include <sim/machine.h>
 #include <sim/modules.h>
 #include <sim/text.h>
@@ -32,6 +35,13 @@ std::optional<std::string> installDriverFiles() {
   std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) return source.string() + " does not copy: " + ec.message();
   return std::nullopt;
+}
+
+bool printerExists(const std::u16string& name) {
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &printer, nullptr)) return false;
+  ClosePrinter(printer);
+  return true;
 }
 
 }  // namespace drvhost

@@ -22,6 +22,9 @@ inline constexpr char16_t kPerUserDataKey[] = u"Software\\Tevra\\Tevra PostScrip
 
 sim::DriverSpec familyDriver();
 
+// The spooler knows the printer.
+bool printerExists(const std::u16string& name);
+
 // Copies every deliverable and the family's printer description into the
 // machine's driver folder, where the driver's files are looked for (a saved
 // state keeps the registry, not the files); the reason when one cannot be.

@@ -1,5 +1,6 @@
 #include "settings_keys.h"
 
+#include <sim/spooler.h>
 #include <sim/text.h>
 #include <winspool.h>
 
@@ -11,6 +12,8 @@
 #include "common/devmode.h"
 #include "common/dmvalue.h"
 #include "common/keywordprefix.h"
+#include "family.h"
+#include "machine_state.h"
 
 namespace drvhost {
 namespace {
@@ -270,11 +273,29 @@ std::string publicValue(const DEVMODEW& pub, const PublicKeyword& keyword) {
 
 }  // namespace
 
-bool printerExists(const std::u16string& name) {
-  HANDLE printer = nullptr;
-  if (!OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &printer, nullptr)) return false;
-  ClosePrinter(printer);
-  return true;
+std::optional<SettingsSession> openSettingsSession(const Invocation& call, std::string& error) {
+  SettingsSession session;
+  const std::vector<std::string> texts(call.args.begin() + 1, call.args.end());
+  auto changes = parseSettings(texts, error);
+  if (!changes) return std::nullopt;
+  session.changes = std::move(*changes);
+  if (!openMachine(call.stateDir, error)) return std::nullopt;
+  if (auto missing = installDriverFiles()) {
+    error = *missing;
+    return std::nullopt;
+  }
+  const std::u16string printer = sim::toUtf16(call.args[0]);
+  if (!printerExists(printer)) {
+    error = "no printer \"" + call.args[0] + "\"";
+    return std::nullopt;
+  }
+  // Changing a printer's configuration or defaults is an administrator's task.
+  sim::setAdministrator(session.changing());
+  host::coreui::PrinterUIOptions access;
+  if (!session.changing()) access.access = PRINTER_ACCESS_USE;
+  session.ui = host::coreui::PrinterUI::open(printer, error, access);
+  if (!session.ui) return std::nullopt;
+  return session;
 }
 
 std::optional<Setting> parseSetting(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "host/coreui/printerui.h"
 #include "host/coreui/ppdmodel.h"
 #include "host/coreui/settings.h"
+#include "commands.h"
 
 namespace drvhost {
 
@@ -24,13 +26,22 @@ struct Setting {
   std::string value;
 };
 
-// The spooler knows the printer.
-bool printerExists(const std::u16string& name);
-
 // "KEY=VALUE" with a non-empty key; nullopt otherwise.
 std::optional<Setting> parseSetting(std::string_view text);
 // Every text parsed; nullopt with the one-line reason at the first bad one.
 std::optional<std::vector<Setting>> parseSettings(const std::vector<std::string>& texts, std::string& error);
+
+// The start of a command that shows or changes a printer's settings
+// (`COMMAND PRINTER [KEY=VALUE ...]`): the changes parsed, the machine opened
+// with the driver's files, and the printer opened through its core driver,
+// with administrative access only when something is to change.
+struct SettingsSession {
+  std::vector<Setting> changes;
+  std::unique_ptr<host::coreui::PrinterUI> ui;
+  bool changing() const { return !changes.empty(); }
+};
+// nullopt with the one-line reason; call.args[0] is the printer.
+std::optional<SettingsSession> openSettingsSession(const Invocation& call, std::string& error);
 
 // A printer-description feature of the installable options group.
 bool isInstallable(const host::coreui::FeatureInfo& feature);
