@@ -7,15 +7,6 @@
 namespace host::coreui {
 namespace {
 
-// Releases a COM reference at the end of a scope.
-struct ComRelease {
-  void operator()(IUnknown* object) const {
-    if (object) object->Release();
-  }
-};
-template <class T>
-using ComPtr = std::unique_ptr<T, ComRelease>;
-
 std::optional<DWORD> infoDword(IPrintOemUI2* object, DWORD mode) {
   DWORD value = 0;
   DWORD needed = 0;

@@ -15,6 +15,15 @@
 
 namespace host::coreui {
 
+// Releases a COM reference at the end of a scope.
+struct ComRelease {
+  void operator()(IUnknown* object) const {
+    if (object) object->Release();
+  }
+};
+template <class T>
+using ComPtr = std::unique_ptr<T, ComRelease>;
+
 struct PluginInfo {
   std::optional<DWORD> signature;         // OEMGI_GETSIGNATURE
   std::optional<DWORD> interfaceVersion;  // OEMGI_GETINTERFACEVERSION

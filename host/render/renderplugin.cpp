@@ -5,17 +5,8 @@
 #include "host/coreui/plugin.h"
 
 namespace host::render {
-namespace {
 
-struct ComRelease {
-  void operator()(IUnknown* object) const {
-    if (object) object->Release();
-  }
-};
-template <class T>
-using ComPtr = std::unique_ptr<T, ComRelease>;
-
-}  // namespace
+using coreui::ComPtr;
 
 std::unique_ptr<RenderPlugin> RenderPlugin::load(std::u16string_view modulePath, IUnknown* core,
                                                  std::string& error) {

@@ -3,15 +3,7 @@
 #   cmake -DDRVHOST=... -DSTATE=... -DPPD_DIR=<model/ppd> -P data_check.cmake
 file(REMOVE_RECURSE ${STATE})
 
-function(run_drvhost code)
-  execute_process(COMMAND ${DRVHOST} --state ${STATE} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
-  if(NOT result EQUAL code)
-    message(FATAL_ERROR "drvhost ${ARGN}: exit ${result}, expected ${code}\n${stdout}${stderr}")
-  endif()
-  set(out "${stdout}" PARENT_SCOPE)
-  set(err "${stderr}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
 function(expect_text text wanted)
   string(FIND "${text}" "${wanted}" at)

@@ -4,15 +4,7 @@
 #   cmake -DDRVHOST=... -DSTATE=... -DGS=... -P print_check.cmake
 file(REMOVE_RECURSE ${STATE})
 
-function(run_drvhost code)
-  execute_process(COMMAND ${DRVHOST} --state ${STATE} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
-  if(NOT result EQUAL code)
-    message(FATAL_ERROR "drvhost ${ARGN}: exit ${result}, expected ${code}\n${stdout}${stderr}")
-  endif()
-  set(out "${stdout}" PARENT_SCOPE)
-  set(err "${stderr}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
 run_drvhost(0 print --pages 2 -o ${STATE}/job.prn)
 # file(READ) hands the text over without its CRs.

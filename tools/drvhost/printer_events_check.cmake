@@ -2,18 +2,7 @@
 # the plug-in leaves in the printer data: cmake -DDRVHOST=... -DSTATE=... -P printer_events_check.cmake
 file(REMOVE_RECURSE ${STATE})
 
-# Runs drvhost with the arguments after the pattern; the output is left in `out`.
-function(expect_run code pattern)
-  execute_process(COMMAND ${DRVHOST} --state ${STATE} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
-  if(NOT result EQUAL code)
-    message(FATAL_ERROR "drvhost ${ARGN}: exit ${result}, expected ${code}\n${stdout}${stderr}")
-  endif()
-  if(NOT "${stdout}${stderr}" MATCHES "${pattern}")
-    message(FATAL_ERROR "drvhost ${ARGN}: output does not match '${pattern}'\n${stdout}${stderr}")
-  endif()
-  set(out "${stdout}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
 # Rewrites one value of the saved registry, as an administrator's edit would.
 function(edit_value pattern to)

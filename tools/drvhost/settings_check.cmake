@@ -4,15 +4,7 @@
 set(STATE ${STATE}/${CASE})
 file(REMOVE_RECURSE ${STATE})
 
-function(run_drvhost code)
-  execute_process(COMMAND ${DRVHOST} --state ${STATE} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
-  if(NOT result EQUAL code)
-    message(FATAL_ERROR "drvhost ${ARGN}: exit ${result}, expected ${code}\n${stdout}${stderr}")
-  endif()
-  set(out "${stdout}" PARENT_SCOPE)
-  set(err "${stderr}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
 function(expect_line text line)
   string(FIND "\n${text}" "\n${line}\n" at)

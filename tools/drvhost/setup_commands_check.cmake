@@ -2,18 +2,7 @@
 # each one answers: cmake -DDRVHOST=... -DSTATE=... -P setup_commands_check.cmake
 file(REMOVE_RECURSE ${STATE})
 
-# Runs drvhost with the arguments after the pattern; the output is left in `out`.
-function(expect_run code pattern)
-  execute_process(COMMAND ${DRVHOST} --state ${STATE} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
-  if(NOT result EQUAL code)
-    message(FATAL_ERROR "drvhost ${ARGN}: exit ${result}, expected ${code}\n${stdout}${stderr}")
-  endif()
-  if(NOT "${stdout}${stderr}" MATCHES "${pattern}")
-    message(FATAL_ERROR "drvhost ${ARGN}: output does not match '${pattern}'\n${stdout}${stderr}")
-  endif()
-  set(out "${stdout}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
 # A per-user key as the user-interface plug-in leaves it, written into the saved registry.
 function(add_user_key id)

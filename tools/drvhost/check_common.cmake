@@ -1,0 +1,22 @@
+# What drvhost's check scripts share; include it after STATE is set.
+
+# Runs drvhost on STATE with the arguments; fails unless it exits with code.
+# Standard output is left in `out`, standard error in `err`.
+function(run_drvhost code)
+  execute_process(COMMAND ${DRVHOST} --state ${STATE} ${ARGN}
+    RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+  if(NOT result EQUAL code)
+    message(FATAL_ERROR "drvhost ${ARGN}: exit ${result}, expected ${code}\n${stdout}${stderr}")
+  endif()
+  set(out "${stdout}" PARENT_SCOPE)
+  set(err "${stderr}" PARENT_SCOPE)
+endfunction()
+
+# run_drvhost, and the output (both streams) must match pattern.
+function(expect_run code pattern)
+  run_drvhost(${code} ${ARGN})
+  if(NOT "${out}${err}" MATCHES "${pattern}")
+    message(FATAL_ERROR "drvhost ${ARGN}: output does not match '${pattern}'\n${out}${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
