@@ -218,6 +218,18 @@ BOOL callModel(DWORD dwFuncId, WORD wPrinterType, PVOID pIn, PVOID pOut) {
   return TRUE;
 }
 
+BOOL coreDllMain(HINSTANCE hInstance, DWORD dwReason) {
+  switch (dwReason) {
+    case DLL_PROCESS_ATTACH:
+      return coreAttach(hInstance);
+    case DLL_PROCESS_DETACH:
+      coreShutdown();
+      return TRUE;
+    default:
+      return TRUE;
+  }
+}
+
 BOOL registerCleanup(PFN_CLEANUP pfnCleanup) {
   BOOL bStored = FALSE;
   enterCoreLock();

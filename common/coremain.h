@@ -22,6 +22,9 @@ typedef void (*PFN_CLEANUP)(void);
 // FALSE makes the module's load fail; the context is torn down again.
 BOOL coreAttach(HINSTANCE hInstance);
 void coreShutdown(void);
+// What a module's DllMain does for the core: attach at process attach (its
+// answer is the load's), shut down at detach, TRUE for the other reasons.
+BOOL coreDllMain(HINSTANCE hInstance, DWORD dwReason);
 HINSTANCE getModuleInstance(void);
 
 // Conversions of a NUL-terminated text (uCodePage 0: the ANSI code page);

@@ -7,13 +7,5 @@
 KALP_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved);
 
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
-  switch (dwReason) {
-    case DLL_PROCESS_ATTACH:
-      return coreAttach(hInstance);
-    case DLL_PROCESS_DETACH:
-      coreShutdown();
-      return TRUE;
-    default:
-      return TRUE;
-  }
+  return coreDllMain(hInstance, dwReason);
 }

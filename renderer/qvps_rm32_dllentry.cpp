@@ -24,16 +24,9 @@ BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
   // The kernel-mode build's state lives from DllInitialize to DllInitialize.
   (void)hInstance, (void)dwReason;
   return TRUE;
+#else
+  return coreDllMain(hInstance, dwReason);
 #endif
-  switch (dwReason) {
-    case DLL_PROCESS_ATTACH:
-      return coreAttach(hInstance);
-    case DLL_PROCESS_DETACH:
-      coreShutdown();
-      return TRUE;
-    default:
-      return TRUE;
-  }
 }
 
 #ifdef KALP_RENDER_PLUGIN

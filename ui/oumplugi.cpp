@@ -18,15 +18,7 @@ static LONG g_lServerLocks = 0;
 static HRESULT toResult(BOOL bDone) { return bDone ? S_OK : E_FAIL; }
 
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
-  switch (dwReason) {
-    case DLL_PROCESS_ATTACH:
-      return coreAttach(hInstance);
-    case DLL_PROCESS_DETACH:
-      coreShutdown();
-      return TRUE;
-    default:
-      return TRUE;
-  }
+  return coreDllMain(hInstance, dwReason);
 }
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
