@@ -1,6 +1,7 @@
 // The private DEVMODE record: finding it, defaults, fields by keyword, merge.
 #include "common/devmode.h"
 
+#include <printoem.h>
 #include <string.h>
 
 #include "common/debuglog.h"
@@ -140,6 +141,22 @@ const OemDevmodeField* findOemField(LPCSTR pszKeyword) {
 BYTE* oemDevmodeBody(OemDevmode* pDevmode) { return (BYTE*)pDevmode + OEMDEVMODE_HEADER_SIZE; }
 
 const BYTE* oemDevmodeBody(const OemDevmode* pDevmode) { return (const BYTE*)pDevmode + OEMDEVMODE_HEADER_SIZE; }
+
+BOOL pluginInfoValue(DWORD dwMode, DWORD* pdwValue) {
+  switch (dwMode) {
+    case OEMGI_GETSIGNATURE:
+      *pdwValue = OEMDEVMODE_SIGNATURE;
+      return TRUE;
+    case OEMGI_GETINTERFACEVERSION:
+      *pdwValue = PRINTER_OEMINTF_VERSION;
+      return TRUE;
+    case OEMGI_GETVERSION:
+      *pdwValue = OEMDEVMODE_VERSION;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
 
 BOOL isCurrentOemDevmode(const OemDevmode* pDevmode) {
   return pDevmode != NULL && pDevmode->dwSize == OEMDEVMODE_SIZE && pDevmode->dwSignature == OEMDEVMODE_SIGNATURE &&

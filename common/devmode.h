@@ -126,6 +126,9 @@ const OemDevmodeField* findOemField(LPCSTR pszKeyword);
 BYTE* oemDevmodeBody(OemDevmode* pDevmode);
 const BYTE* oemDevmodeBody(const OemDevmode* pDevmode);
 // TRUE when the 12 header bytes are those of the current version.
+// GetInfo's answer of both plug-ins: the private part's signature, the plug-in
+// interface version, the private part's version; FALSE for another mode.
+BOOL pluginInfoValue(DWORD dwMode, DWORD* pdwValue);
 BOOL isCurrentOemDevmode(const OemDevmode* pDevmode);
 
 // The host driver's size query: 328.

@@ -169,22 +169,6 @@ static const CHAR kJobTypeSecure[] = "Secure";
 // Feature 0 of "OEMDisablePSFeatures": print-speed priority when disabled.
 #define PS_FEATURE_DEFERRED_OUTPUT 0
 
-BOOL pluginInfoValue(DWORD dwMode, DWORD* pdwValue) {
-  switch (dwMode) {
-    case OEMGI_GETSIGNATURE:
-      *pdwValue = OEMDEVMODE_SIGNATURE;
-      return TRUE;
-    case OEMGI_GETINTERFACEVERSION:
-      *pdwValue = PRINTER_OEMINTF_VERSION;
-      return TRUE;
-    case OEMGI_GETVERSION:
-      *pdwValue = OEMDEVMODE_VERSION;
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
-
 void releaseJobFunctions(OemPdev* pOemPdev) {
   if (pOemPdev->pContainer != NULL) pOemPdev->pContainer->Release();
   pOemPdev->pContainer = NULL;

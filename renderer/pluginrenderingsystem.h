@@ -167,7 +167,5 @@ class PluginRenderingSystem : public RenderingSystem, public IPrintOemPS2 {
   LONG m_lImageBottom;
 };
 
-// The DWORD that GetInfo answers for a mode; FALSE for a mode it does not know.
-BOOL pluginInfoValue(DWORD dwMode, DWORD* pdwValue);
 // Releases the job's container and clears its entries and the function pair.
 void releaseJobFunctions(OemPdev* pOemPdev);

@@ -12,7 +12,6 @@ class PDValue;
 class CoreUIHelperProxy;
 
 // Answer of GetInfo, one DWORD per mode.
-#define OEMUI_INTERFACE_VERSION 0x00010000
 
 // Capability bits that this object's work tests.
 #define CAPABILITY_PORT_PROTOCOL 0x00001000

@@ -39,22 +39,6 @@ static BOOL failWith(DWORD dwError) {
   return FALSE;
 }
 
-static BOOL pluginInfoValue(DWORD dwMode, DWORD* pdwValue) {
-  switch (dwMode) {
-    case OEMGI_GETSIGNATURE:
-      *pdwValue = OEMDEVMODE_SIGNATURE;
-      return TRUE;
-    case OEMGI_GETINTERFACEVERSION:
-      *pdwValue = OEMUI_INTERFACE_VERSION;
-      return TRUE;
-    case OEMGI_GETVERSION:
-      *pdwValue = OEMDEVMODE_VERSION;
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
-
 BOOL getPluginInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWORD pcbNeeded) {
   DWORD dwValue = 0;
   if (!pluginInfoValue(dwMode, &dwValue)) {

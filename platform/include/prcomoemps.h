@@ -19,11 +19,6 @@ inline constexpr IID IID_IPrintOemPS = {0x5B1B3C60, 0x4E2A, 0x4C8B, {0x9A, 0x61,
 inline constexpr IID IID_IPrintOemPS2 = {0x5B1B3C60, 0x4E2A, 0x4C8B, {0x9A, 0x61, 0x2F, 0x0D, 0x7E, 0x31, 0x50, 0x02}};
 inline constexpr IID IID_IPrintOemDriverPS = {0x5B1B3C60, 0x4E2A, 0x4C8B, {0x9A, 0x61, 0x2F, 0x0D, 0x7E, 0x31, 0x50, 0x03}};
 
-// DRVENABLEDATA.iDriverVersion of a plug-in's EnableDriver answer.
-#ifndef PRINTER_OEMINTF_VERSION
-#define PRINTER_OEMINTF_VERSION 0x00010000
-#endif
-
 // Injection points of IPrintOemPS::Command, in the order of a document's
 // structure; the core driver writes its own text for each of them.
 #define PSINJECT_BEGINSTREAM 1

@@ -23,6 +23,10 @@ typedef ULONG FLONG;
 #define OEMGI_GETVERSION 3
 #define OEMGI_GETPUBLISHERINFO 4
 
+// The plug-in interface version: GetInfo(OEMGI_GETINTERFACEVERSION) and
+// DRVENABLEDATA.iDriverVersion of a rendering plug-in's EnableDriver answer.
+#define PRINTER_OEMINTF_VERSION 0x00010000
+
 // IPrintOemCommon::DevMode modes.
 #define OEMDM_SIZE 1
 #define OEMDM_DEFAULT 2
