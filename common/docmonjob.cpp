@@ -24,8 +24,6 @@ static const JobKindEntry kJobKinds[] = {
     {"Delay", DOCMON_JOB_DELAY},
 };
 
-#define SECONDS_PER_MINUTE 60
-#define SECONDS_PER_DAY 86400
 #define LAST_HOUR 23
 #define LAST_MINUTE 59
 
@@ -44,37 +42,6 @@ static void copyItem(CHAR* pField, DWORD cbField, const JobInfo* pJobInfo, DWORD
   DWORD cch = fieldLength(pszText, cbField);
   memcpy(pField, pszText, cch);
   memset(pField + cch, 0, cbField - cch);
-}
-
-static LONGLONG daysFromCivil(LONGLONG llYear, DWORD dwMonth, DWORD dwDay) {
-  llYear -= dwMonth <= 2;
-  LONGLONG llEra = (llYear >= 0 ? llYear : llYear - 399) / 400;
-  DWORD dwYearOfEra = (DWORD)(llYear - llEra * 400);
-  DWORD dwDayOfYear = (153 * (dwMonth + (dwMonth > 2 ? -3 : 9)) + 2) / 5 + dwDay - 1;
-  DWORD dwDayOfEra = dwYearOfEra * 365 + dwYearOfEra / 4 - dwYearOfEra / 100 + dwDayOfYear;
-  return llEra * 146097 + (LONGLONG)dwDayOfEra - 719468;
-}
-
-static LONGLONG civilSeconds(LONGLONG llYear, DWORD dwMonth, DWORD dwDay, DWORD dwHour, DWORD dwMinute,
-                             DWORD dwSecond) {
-  return daysFromCivil(llYear, dwMonth, dwDay) * SECONDS_PER_DAY + dwHour * 3600LL + dwMinute * 60LL + dwSecond;
-}
-
-static LONGLONG systemTimeSeconds(const SYSTEMTIME* pst) {
-  return civilSeconds(pst->wYear, pst->wMonth, pst->wDay, pst->wHour, pst->wMinute, pst->wSecond);
-}
-
-// Seconds since 1970 (UTC) and the offset of local time, whole minutes so
-// that a second passing between the two reads does not count.
-static LONGLONG currentTime(LONGLONG* pllBias) {
-  SYSTEMTIME stUtc;
-  SYSTEMTIME stLocal;
-  GetSystemTime(&stUtc);
-  GetLocalTime(&stLocal);
-  LONGLONG llUtc = systemTimeSeconds(&stUtc);
-  LONGLONG llDiff = systemTimeSeconds(&stLocal) - llUtc;
-  *pllBias = (llDiff + (llDiff >= 0 ? 30 : -30)) / SECONDS_PER_MINUTE * SECONDS_PER_MINUTE;
-  return llUtc;
 }
 
 // Seconds from now to the next start time; 0 for a start time that is no
@@ -174,7 +141,7 @@ BOOL DocMonJob::start(JobInfo* pJobInfo, DevmodeValues* pValues) {
 BOOL DocMonJob::prepare() {
   if (m_dwClient == 0) return FALSE;
   LONGLONG llBias = 0;
-  LONGLONG llNow = currentTime(&llBias);
+  LONGLONG llNow = currentUtcSeconds(&llBias);
   m_destination.dwTimeStamp = (DWORD)llNow;
   if (m_destination.dwJobKind == DOCMON_JOB_DELAY) m_destination.dwDelay = delayUntil(m_wStartTime, llNow, llBias);
   m_jobData.pDestinations = &m_destination;

@@ -122,34 +122,39 @@ BOOL isRawOnlyPrinter(HANDLE hPrinter) {
   return bRawOnly;
 }
 
-static LONGLONG daysFromCivil(LONGLONG y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  LONGLONG era = (y >= 0 ? y : y - 399) / 400;
-  unsigned yoe = (unsigned)(y - era * 400);
-  unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + (LONGLONG)doe - 719468;
+static LONGLONG daysFromCivil(LONGLONG llYear, DWORD dwMonth, DWORD dwDay) {
+  llYear -= dwMonth <= 2;
+  LONGLONG llEra = (llYear >= 0 ? llYear : llYear - 399) / 400;
+  DWORD dwYearOfEra = (DWORD)(llYear - llEra * 400);
+  DWORD dwDayOfYear = (153 * (dwMonth + (dwMonth > 2 ? -3 : 9)) + 2) / 5 + dwDay - 1;
+  DWORD dwDayOfEra = dwYearOfEra * 365 + dwYearOfEra / 4 - dwYearOfEra / 100 + dwDayOfYear;
+  return llEra * 146097 + (LONGLONG)dwDayOfEra - 719468;
+}
+
+LONGLONG civilSeconds(LONGLONG llYear, DWORD dwMonth, DWORD dwDay, DWORD dwHour, DWORD dwMinute, DWORD dwSecond) {
+  return daysFromCivil(llYear, dwMonth, dwDay) * SECONDS_PER_DAY + dwHour * 3600LL + dwMinute * 60LL + dwSecond;
 }
 
 static LONGLONG systemTimeSeconds(const SYSTEMTIME* pst) {
-  return daysFromCivil(pst->wYear, pst->wMonth, pst->wDay) * SECONDS_PER_DAY + pst->wHour * 3600LL +
-         pst->wMinute * 60LL + pst->wSecond;
+  return civilSeconds(pst->wYear, pst->wMonth, pst->wDay, pst->wHour, pst->wMinute, pst->wSecond);
 }
 
-// The machine's offset of local time from UTC, whole minutes.
-static LONGLONG localBiasSeconds(void) {
+LONGLONG currentUtcSeconds(LONGLONG* pllBiasSeconds) {
   SYSTEMTIME stUtc;
   SYSTEMTIME stLocal;
   GetSystemTime(&stUtc);
   GetLocalTime(&stLocal);
-  LONGLONG llDiff = systemTimeSeconds(&stLocal) - systemTimeSeconds(&stUtc);
-  LONGLONG llMinutes = (llDiff + (llDiff >= 0 ? 30 : -30)) / 60;
-  return llMinutes * 60;
+  LONGLONG llUtc = systemTimeSeconds(&stUtc);
+  LONGLONG llDiff = systemTimeSeconds(&stLocal) - llUtc;
+  *pllBiasSeconds = (llDiff + (llDiff >= 0 ? 30 : -30)) / 60 * 60;
+  return llUtc;
 }
 
 struct tm* nextStartTime(time_t tNow, int iMinute, int iHour) {
   // Local time is broken down as UTC shifted by the machine's bias.
-  time_t tLocal = (time_t)(tNow + localBiasSeconds());
+  LONGLONG llBias = 0;
+  currentUtcSeconds(&llBias);
+  time_t tLocal = (time_t)(tNow + llBias);
   struct tm* pTime = gmtime(&tLocal);
   if (pTime == NULL) return NULL;
   if (iHour * 60 + iMinute < pTime->tm_hour * 60 + pTime->tm_min) {

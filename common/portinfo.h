@@ -24,3 +24,8 @@ BOOL isRawOnlyPrinter(HANDLE hPrinter);
 // Local time of the next hour:minute (today when not earlier than now, else
 // tomorrow), seconds 0; a pointer to the C runtime's static time record.
 struct tm* nextStartTime(time_t tNow, int iMinute, int iHour);
+// Seconds since 1970 of a Gregorian date and time of day (no time zone).
+LONGLONG civilSeconds(LONGLONG llYear, DWORD dwMonth, DWORD dwDay, DWORD dwHour, DWORD dwMinute, DWORD dwSecond);
+// The machine's time now as UTC seconds since 1970, and its offset of local
+// time in whole minutes (so that a second passing between the reads does not count).
+LONGLONG currentUtcSeconds(LONGLONG* pllBiasSeconds);
