@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/coreui/attributes.h"
+#include "host/coreui/featurekeyword.h"
 #include "host/coreui/multisz.h"
 #include "host/render/pdev.h"
 #include "host/render/psdriver.h"
@@ -14,14 +15,8 @@ namespace {
 using coreui::answerBytes;
 using coreui::answerText;
 
-// The driver's synthesised features the rendering side answers beside the model's.
-struct SynthesisedFeature {
-  std::string_view keyword;
-  std::string_view value;
-};
-constexpr SynthesisedFeature kFixedFeatures[] = {
-    {"%CtrlDAfter", "False"},
-};
+// The driver's settings the rendering side answers beside the model's: the printer's, not a DEVMODE's.
+constexpr std::string_view kPrinterFeatures[] = {coreui::kCtrlDAfterFeature};
 
 // The model's %OutputFormat keywords and the ones the rendering side answers.
 struct OutputFormatName {
@@ -52,9 +47,7 @@ std::optional<std::string> optionalText(PCSTR text) {
 }  // namespace
 
 std::optional<std::string> renderOption(const Pdev& pdev, std::string_view feature) {
-  for (const SynthesisedFeature& fixed : kFixedFeatures) {
-    if (fixed.keyword == feature) return std::string(fixed.value);
-  }
+  if (feature == coreui::kCtrlDAfterFeature) return pdev.ctrlDAfter();
   if (feature == kOrientation) {
     const DEVMODEW* pub = pdev.publicDevmode();
     return std::string(pub && pub->dmOrientation == DMORIENT_LANDSCAPE ? "Landscape" : "Portrait");
@@ -112,7 +105,7 @@ STDMETHODIMP CoreHelper::GetOptions(PDEVOBJ pdevobj, DWORD dwFlags, PCSTR pmszFe
       requested = std::move(*list);
     } else {
       for (const auto& feature : pdev->settings().model().features()) requested.push_back(feature.keyword);
-      for (const SynthesisedFeature& fixed : kFixedFeatures) requested.emplace_back(fixed.keyword);
+      for (std::string_view printerFeature : kPrinterFeatures) requested.emplace_back(printerFeature);
     }
     std::vector<std::string> reply;
     for (const std::string& feature : requested) {
@@ -183,7 +176,7 @@ STDMETHODIMP CoreHelper::EnumFeatures(PDEVOBJ pdevobj, DWORD dwFlags, PSTR pmszF
     if (!pdev || dwFlags != 0 || !pcbNeeded) return E_INVALIDARG;
     std::vector<std::string> names;
     for (const auto& feature : pdev->settings().model().features()) names.push_back(feature.keyword);
-    for (const SynthesisedFeature& fixed : kFixedFeatures) names.emplace_back(fixed.keyword);
+    for (std::string_view printerFeature : kPrinterFeatures) names.emplace_back(printerFeature);
     return answerText(coreui::joinMultiSz(names), pmszFeatureList, cbSize, pcbNeeded);
   });
 }

@@ -1,7 +1,7 @@
 // The core driver's helper object for the rendering plug-in: IPrintCorePS2
 // over the PDEV named in each call. WritePrinter puts bytes into the PDEV's
-// output at the current point; the options are the PDEV's DEVMODE settings
-// with the driver's synthesised features. The owner keeps it alive while the
+// output at the current point; the options are the PDEV's settings (the
+// DEVMODE's, the printer's sticky ones) with the driver's synthesised features. The owner keeps it alive while the
 // plug-in may call it; the last Release does not free it.
 #pragma once
 

@@ -1,6 +1,10 @@
 #include "host/render/pdev.h"
 
+#include <cstdio>
+
 #include "host/coreui/devmode.h"
+#include "host/coreui/featurekeyword.h"
+#include "host/render/psdriver.h"
 
 namespace host::render {
 namespace {
@@ -19,6 +23,25 @@ Pdev::Pdev(PsDriver& driver, std::vector<BYTE> devmode, std::shared_ptr<const co
   m_block.owner = this;
   m_surface.dhpdev = reinterpret_cast<DHPDEV>(&m_block.devobj);
   if (parts.pub) coreui::readSettings(*parts.pub, m_devmode.size(), parts.core, m_settings);
+  takePrinterSticky();
+}
+
+// Installable options and "%CtrlDAfter" belong to the printer, whatever a DEVMODE says.
+void Pdev::takePrinterSticky() {
+  std::string problem;
+  auto records = coreui::readFeatureKeywords(m_driver.printer(), problem);
+  if (!records) {
+    std::fprintf(stderr, "core driver: the printer's sticky settings are refused (%s); their defaults apply\n",
+                 problem.c_str());
+    records.emplace();
+  }
+  for (const auto& [feature, option] : coreui::printerStickyOptions(m_settings.model(), *records)) {
+    if (feature == coreui::kCtrlDAfterFeature) {
+      m_ctrlDAfter = option;
+    } else {
+      m_settings.set(feature, option);
+    }
+  }
 }
 
 Pdev* Pdev::from(const DEVOBJ* devobj) {

@@ -1,6 +1,7 @@
 // The core driver's PDEV: the DEVOBJ the plug-in is handed (SURFOBJ.dhpdev of
 // every hooked call), the DEVMODE it points into, the settings read from it
-// and the state of the document being printed on it.
+// with the printer's own sticky settings over them, and the state of the
+// document being printed on it.
 #pragma once
 
 #include <prcomoemps.h>
@@ -40,7 +41,10 @@ class Pdev {
   SURFOBJ* surface() { return &m_surface; }
   const std::vector<BYTE>& devmode() const { return m_devmode; }
   const DEVMODEW* publicDevmode() const { return m_block.devobj.pPublicDM; }
+  // The DEVMODE's options; the installable ones are the printer's.
   const coreui::FeatureSettings& settings() const { return m_settings; }
+  // The printer's "%CtrlDAfter" option.
+  const std::string& ctrlDAfter() const { return m_ctrlDAfter; }
   PageGeometry geometry() const;
   // The imageable area in micrometres.
   RECTL imageableArea() const;
@@ -66,7 +70,10 @@ class Pdev {
   PdevBlock m_block{};
   SURFOBJ m_surface{};
   std::vector<BYTE> m_devmode;
+  void takePrinterSticky();
+
   coreui::FeatureSettings m_settings;
+  std::string m_ctrlDAfter;
   Document m_document;
 };
 

@@ -1,5 +1,6 @@
 // drvhost options PRINTER [FEATURE=OPTION ...]: the printer's installable
-// options, which the core driver keeps in printer data, not in DEVMODEs.
+// options and "%CtrlDAfter", which the core driver keeps in printer data, not
+// in DEVMODEs.
 #include <windows.h>
 #include <winspool.h>
 
@@ -24,9 +25,9 @@ int installableOptions(const Invocation& call) {
     if (!saveMachine(call.stateDir, error)) return fail(error);
     return 0;
   }
-  for (const Setting& option : installedOptions(ui->printer(), ui->model())) {
-    std::printf("%s=%s\n", option.key.c_str(), option.value.c_str());
-  }
+  auto options = installedOptions(ui->printer(), ui->model(), error);
+  if (!options) return fail(error);
+  for (const Setting& option : *options) std::printf("%s=%s\n", option.key.c_str(), option.value.c_str());
   return 0;
 }
 

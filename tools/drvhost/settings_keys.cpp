@@ -12,6 +12,7 @@
 #include "common/devmode.h"
 #include "common/dmvalue.h"
 #include "common/keywordprefix.h"
+#include "host/coreui/featurekeyword.h"
 #include "family.h"
 #include "machine_state.h"
 
@@ -19,10 +20,9 @@ namespace drvhost {
 namespace {
 
 using host::coreui::FeatureInfo;
+using host::coreui::isInstallable;
 using host::coreui::PpdModel;
 
-constexpr char16_t kFeatureKeywordValue[] = u"FeatureKeyword";
-constexpr char16_t kFeatureKeywordSizeValue[] = u"FeatureKeywordSize";
 constexpr size_t kKeywordBytes = 256;
 
 constexpr DWORD kDmttDownload = 2;
@@ -90,35 +90,6 @@ KeywordPrefix prefixOf(HANDLE printer) {
     if (driver->pDataFile) prefix.setFromDataFile(driver->pDataFile);
   }
   return prefix;
-}
-
-// The "FeatureKeyword" records as the core library reads them: keyword NUL
-// option NUL LF each, up to an empty keyword; a damaged record ends the list.
-std::vector<std::pair<std::string, std::string>> featureKeywordRecords(HANDLE printer) {
-  std::vector<std::pair<std::string, std::string>> out;
-  DWORD type = REG_NONE;
-  DWORD size = 0;
-  DWORD needed = 0;
-  if (GetPrinterDataW(printer, const_cast<LPWSTR>(kFeatureKeywordSizeValue), &type, reinterpret_cast<LPBYTE>(&size),
-                      sizeof size, &needed) != ERROR_SUCCESS ||
-      type != REG_DWORD || needed != sizeof size || size == 0) {
-    return out;
-  }
-  std::string records(size, '\0');
-  if (GetPrinterDataW(printer, const_cast<LPWSTR>(kFeatureKeywordValue), &type,
-                      reinterpret_cast<LPBYTE>(records.data()), size, &needed) != ERROR_SUCCESS) {
-    return out;
-  }
-  records.resize(std::min<size_t>(needed, size));
-  for (size_t at = 0; at < records.size() && records[at] != '\0';) {
-    const size_t keywordEnd = records.find('\0', at);
-    if (keywordEnd == std::string::npos) break;
-    const size_t optionEnd = records.find('\0', keywordEnd + 1);
-    if (optionEnd == std::string::npos || optionEnd + 1 >= records.size() || records[optionEnd + 1] != '\n') break;
-    out.emplace_back(records.substr(at, keywordEnd - at), records.substr(keywordEnd + 1, optionEnd - keywordEnd - 1));
-    at = optionEnd + 2;
-  }
-  return out;
 }
 
 std::string quoted(const Setting& s) { return "\"" + s.key + "=" + s.value + "\""; }
@@ -317,23 +288,17 @@ std::optional<std::vector<Setting>> parseSettings(const std::vector<std::string>
   return out;
 }
 
-bool isInstallable(const FeatureInfo& feature) {
-  return !feature.driverFeature && feature.group == host::coreui::kInstallableGroup;
-}
-
-std::vector<Setting> installedOptions(HANDLE printer, const PpdModel& model) {
+std::optional<std::vector<Setting>> installedOptions(HANDLE printer, const PpdModel& model, std::string& error) {
+  std::string problem;
+  auto records = host::coreui::readFeatureKeywords(printer, problem);
+  if (!records) {
+    error = "the printer's installable options are damaged (" + problem +
+            "); \"drvhost data PRINTER FeatureKeyword delete\" clears them";
+    return std::nullopt;
+  }
   std::vector<Setting> out;
-  const auto records = featureKeywordRecords(printer);
-  for (const FeatureInfo& feature : model.features()) {
-    if (!isInstallable(feature)) continue;
-    std::string option = feature.defaultOption;
-    // The first record of the keyword counts, as for the core library.
-    for (const auto& [keyword, stored] : records) {
-      if (keyword != feature.keyword) continue;
-      if (feature.option(stored)) option = stored;
-      break;
-    }
-    out.push_back({feature.keyword, option});
+  for (auto& [keyword, option] : host::coreui::printerStickyOptions(model, *records)) {
+    out.push_back({std::move(keyword), std::move(option)});
   }
   return out;
 }
@@ -341,8 +306,21 @@ std::vector<Setting> installedOptions(HANDLE printer, const PpdModel& model) {
 bool storeInstalledOptions(HANDLE printer, const PpdModel& model, const std::vector<Setting>& changes,
                            std::string& error) {
   const KeywordPrefix prefix = prefixOf(printer);
-  std::vector<Setting> options = installedOptions(printer, model);
+  // Damaged records are refused, not overwritten.
+  auto options = installedOptions(printer, model, error);
+  if (!options) return false;
   for (const Setting& change : changes) {
+    if (change.key == host::coreui::kCtrlDAfterFeature) {
+      const auto& allowed = host::coreui::kCtrlDAfterOptions;
+      if (std::find(std::begin(allowed), std::end(allowed), change.value) == std::end(allowed)) {
+        error = "bad option " + quoted(change) + ": True or False expected";
+        return false;
+      }
+      for (Setting& o : *options) {
+        if (o.key == change.key) o.value = change.value;
+      }
+      continue;
+    }
     CHAR keyword[kKeywordBytes];
     if (!prefix.toPpdKeyword(change.key.c_str(), keyword, sizeof keyword)) keyword[0] = '\0';
     const FeatureInfo* feature = model.feature(keyword);
@@ -354,23 +332,13 @@ bool storeInstalledOptions(HANDLE printer, const PpdModel& model, const std::vec
       error = "bad option " + quoted(change) + ": one of " + joined(optionNames(*feature)) + " expected";
       return false;
     }
-    for (Setting& o : options) {
+    for (Setting& o : *options) {
       if (o.key == feature->keyword) o.value = change.value;
     }
   }
-  // keyword NUL option NUL LF per record, one more NUL behind the last.
-  std::string records;
-  for (const Setting& o : options) records += o.key + '\0' + o.value + '\0' + '\n';
-  records += '\0';
-  const DWORD size = static_cast<DWORD>(records.size());
-  if (SetPrinterDataW(printer, const_cast<LPWSTR>(kFeatureKeywordValue), REG_BINARY,
-                      reinterpret_cast<LPBYTE>(records.data()), size) != ERROR_SUCCESS ||
-      SetPrinterDataW(printer, const_cast<LPWSTR>(kFeatureKeywordSizeValue), REG_DWORD,
-                      reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&size)), sizeof size) != ERROR_SUCCESS) {
-    error = "the installable options cannot be stored: error " + std::to_string(GetLastError());
-    return false;
-  }
-  return true;
+  std::vector<host::coreui::FeatureOption> records;
+  for (const Setting& o : *options) records.emplace_back(o.key, o.value);
+  return host::coreui::writeFeatureKeywords(printer, records, error);
 }
 
 std::optional<std::vector<BYTE>> printerDevmode(host::coreui::PrinterUI& ui, std::string& error) {
@@ -399,8 +367,6 @@ DevmodeEditor::DevmodeEditor(std::vector<BYTE>& devmode, const PpdModel& model, 
     return;
   }
   host::coreui::readSettings(*m_parts.pub, devmode.size(), m_parts.core, m_settings);
-  // Installed options are the printer's, whatever a DEVMODE says.
-  for (const Setting& o : installedOptions(printer, model)) m_settings.set(o.key, o.value);
 }
 
 std::string DevmodeEditor::ppdKeyword(const std::string& key) const {
@@ -426,6 +392,10 @@ bool DevmodeEditor::applyOne(const Setting& change, std::string& error) {
   }
   const std::string keyword = change.key.starts_with('%') ? change.key : ppdKeyword(change.key);
   const FeatureInfo* feature = m_model.feature(keyword);
+  if (change.key == host::coreui::kCtrlDAfterFeature) {
+    error = "bad setting " + quoted(change) + ": a printer setting, which drvhost options sets";
+    return false;
+  }
   if (!feature) {
     error = "bad setting " + quoted(change) + ": no feature \"" + change.key + "\"";
     return false;

@@ -2,7 +2,8 @@
 // them: "$" private keywords in the plug-in's part (through the core
 // library's typed values), "#" public DEVMODE fields, "%" driver features and
 // printer-description features (under the printer's own prefix or "QV") in
-// the core's part. Installable options live in printer data instead.
+// the core's part. Installable options and "%CtrlDAfter" live in printer data
+// instead.
 #pragma once
 
 #include <windows.h>
@@ -43,14 +44,13 @@ struct SettingsSession {
 // nullopt with the one-line reason; call.args[0] is the printer.
 std::optional<SettingsSession> openSettingsSession(const Invocation& call, std::string& error);
 
-// A printer-description feature of the installable options group.
-bool isInstallable(const host::coreui::FeatureInfo& feature);
-
-// The printer's installed options: the "FeatureKeyword" record of each
-// installable feature, else its PPD default.
-std::vector<Setting> installedOptions(HANDLE printer, const host::coreui::PpdModel& model);
-// Checks every change, then writes all installable features into
-// "FeatureKeyword" and "FeatureKeywordSize"; nothing changes on a refusal.
+// The printer's sticky settings: each installable feature's record, else its
+// PPD default, then "%CtrlDAfter"; nullopt with the one-line reason when the
+// records are damaged.
+std::optional<std::vector<Setting>> installedOptions(HANDLE printer, const host::coreui::PpdModel& model,
+                                                     std::string& error);
+// Checks every change, then writes all of them into "FeatureKeyword" and
+// "FeatureKeywordSize"; nothing changes on a refusal or over damaged records.
 bool storeInstalledOptions(HANDLE printer, const host::coreui::PpdModel& model, const std::vector<Setting>& changes,
                            std::string& error);
 
@@ -61,7 +61,7 @@ std::optional<std::vector<BYTE>> printerDevmode(host::coreui::PrinterUI& ui, std
 // Edits one DEVMODE buffer; the core and plug-in parts must be present.
 class DevmodeEditor {
  public:
-  // printer: for the keyword prefix and the installed options, which the core's part follows.
+  // printer: for the keyword prefix.
   DevmodeEditor(std::vector<BYTE>& devmode, const host::coreui::PpdModel& model, HANDLE printer);
 
   // Why the DEVMODE cannot be edited; empty when it can.
