@@ -15,8 +15,6 @@
 #include "renderer/pluginclassfactory.h"
 #endif
 
-static const CHAR kDbgSource[] = "qvps_rm32_dllentry";
-
 KALP_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved);
 
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {

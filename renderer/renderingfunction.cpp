@@ -243,7 +243,7 @@ static const CHAR kFieldName[] = "name=";
 static const CHAR kFieldType[] = "type=";
 static const CHAR kFieldSize[] = "size=";
 static const CHAR kFieldData[] = "data=";
-static const CHAR kHexDigits[] = "0123456789ABCDEF";
+static constexpr CHAR kHexDigits[] = "0123456789ABCDEF";
 #define PROPERTY_SIZE_DIGITS 10
 #define PROPERTY_MAX_SIZE 0x7FFFFFFFu
 #define HEX_NONE 0xFF
