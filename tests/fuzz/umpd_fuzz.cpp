@@ -1,6 +1,8 @@
 // Arbitrary byte streams through the processor: the first byte of each
-// record gives the length of one write. Nothing may crash, and every byte
-// outside a line that begins with the property prefix reaches the port.
+// record gives the length of one write. Nothing may crash, and the port must
+// get the stream with at most some of its property lines taken out: bytes of
+// the processor's own may stand only where a line that can begin the stream
+// was taken (the job header) and behind the stream (the trailer).
 #include <windows.h>
 #include <winspool.h>
 
@@ -12,9 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,74 +28,155 @@ namespace {
 constexpr char16_t kPrinter[] = u"Fuzz";
 constexpr char16_t kProcessor[] = u"kalpdrvm.dll";
 constexpr char kPrefix[] = "%QVPS PROPERTY ";
+constexpr size_t kPrefixBytes = sizeof(kPrefix) - 1;
+constexpr char kBeginStream[] = "__BeginStream__";
 
-void preparePrinter() {
-  sim::Machine::reset({});
-  sim::setAdministrator(true);
-  sim::addDriver({.name = u"Fuzz PS", .dataFile = u"FUZZ.PPD"});
-  sim::addPrinter({.name = kPrinter, .driverName = u"Fuzz PS"});
-  if (!sim::installModule("kalpdrvm.dll")) std::abort();
-  HANDLE printer = nullptr;
-  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, &defaults);
-  SetPrinterDataW(printer, const_cast<LPWSTR>(u"SPLUserModePrinterDriver"), REG_SZ,
-                  reinterpret_cast<BYTE*>(const_cast<char16_t*>(kProcessor)), sizeof(kProcessor));
-  ClosePrinter(printer);
+// One machine for the whole run, with the processor held loaded as a
+// spooler's process keeps it: libFuzzer cannot follow a module unloaded
+// under it, and each job's FreeLibrary would unload it.
+void prepareMachine() {
+  static const bool ready = [] {
+    sim::Machine::reset({});
+    sim::setAdministrator(true);
+    sim::addDriver({.name = u"Fuzz PS", .dataFile = u"FUZZ.PPD"});
+    sim::addPrinter({.name = kPrinter, .driverName = u"Fuzz PS"});
+    if (!sim::installModule("kalpdrvm.dll")) std::abort();
+    // The older generation's model library: without it no job's functions start.
+    if (!sim::installModule("w32x86/kalpdrvj.fpl")) std::abort();
+    std::u16string path = sim::Machine::current().driverDir() + kProcessor;
+    if (!LoadLibraryW(path.c_str())) std::abort();
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, &defaults);
+    SetPrinterDataW(printer, const_cast<LPWSTR>(u"SPLUserModePrinterDriver"), REG_SZ,
+                    reinterpret_cast<BYTE*>(const_cast<char16_t*>(kProcessor)), sizeof(kProcessor));
+    // A job-control dialect, so that a begun stream gets a header and a trailer.
+    DWORD dialect = 2;
+    SetPrinterDataW(printer, const_cast<LPWSTR>(u"OEMSupportJCL"), REG_DWORD, reinterpret_cast<BYTE*>(&dialect),
+                    sizeof(dialect));
+    ClosePrinter(printer);
+    return true;
+  }();
+  (void)ready;
 }
 
-// The bytes that may be taken away: from each prefix through its LF.
-size_t mayVanish(const std::string& stream) {
-  size_t total = 0;
-  for (size_t at = stream.find(kPrefix); at != std::string::npos; at = stream.find(kPrefix, at + 1)) {
+// A line the processor may take: the prefix at the start of the stream, of a
+// write or after an LF, through the next LF. Positions inside a taken line
+// start no other.
+struct Line {
+  size_t begin;
+  size_t end;
+  bool mayBeginStream;
+};
+
+std::vector<Line> takeableLines(const std::string& stream, const std::vector<bool>& writeStarts) {
+  std::vector<Line> lines;
+  for (size_t at = 0; at + kPrefixBytes <= stream.size(); ++at) {
+    bool lineStart = at == 0 || stream[at - 1] == '\n' || writeStarts[at];
+    if (!lineStart || stream.compare(at, kPrefixBytes, kPrefix) != 0) continue;
     size_t lf = stream.find('\n', at);
-    total += (lf == std::string::npos ? stream.size() : lf + 1) - at;
+    // Without its LF the line is held and passed on at the end.
+    if (lf == std::string::npos) break;
+    std::string_view text(stream.data() + at, lf + 1 - at);
+    lines.push_back({at, lf + 1, text.find(kBeginStream) != std::string_view::npos});
+    at = lf;
   }
-  return total;
+  return lines;
+}
+
+bool sameAt(const std::string& port, size_t at, const std::string& stream, size_t from, size_t cb) {
+  return at <= port.size() && cb <= port.size() - at && std::memcmp(port.data() + at, stream.data() + from, cb) == 0;
+}
+
+// Whether the port is the stream with some takeable lines taken; where a line
+// that can begin the stream is taken, the rest of the stream may follow
+// bytes of the processor's own, and nothing is taken after it.
+bool portFollowsStream(const std::string& stream, const std::vector<Line>& lines, const std::string& port) {
+  // (where the stream goes on, where the port is)
+  std::set<std::pair<size_t, size_t>> states{{0, 0}};
+  for (const Line& line : lines) {
+    std::set<std::pair<size_t, size_t>> next;
+    for (auto [from, at] : states) {
+      size_t cb = line.begin - from;
+      if (!sameAt(port, at, stream, from, cb)) continue;
+      at += cb;
+      next.insert({line.begin, at});
+      next.insert({line.end, at});
+      if (line.mayBeginStream &&
+          port.find(std::string_view(stream).substr(line.end), at) != std::string::npos) {
+        return true;
+      }
+    }
+    states = std::move(next);
+  }
+  for (auto [from, at] : states) {
+    if (sameAt(port, at, stream, from, stream.size() - from)) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
+#ifdef KALP_LIBFUZZER
+// Before libFuzzer counts the modules, so the processor's coverage is seen.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  prepareMachine();
+  return 0;
+}
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  preparePrinter();
+  prepareMachine();
+  // The port file collects every job; each input looks at its own job only.
+  std::ofstream(sim::portFile(kPrinter), std::ios::binary | std::ios::trunc);
   HANDLE printer = nullptr;
   OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, nullptr);
   DOC_INFO_1W info{const_cast<LPWSTR>(u"fuzz"), nullptr, nullptr};
   if (!StartDocPrinterW(printer, 1, reinterpret_cast<BYTE*>(&info))) std::abort();
   std::string stream;
+  std::vector<bool> writeStarts;
   bool aborted = false;
   for (size_t at = 0; at < size && !aborted;) {
     size_t cb = std::min<size_t>(data[at] + 1, size - at - 1);
     ++at;
+    writeStarts.resize(stream.size() + 1);
+    writeStarts[stream.size()] = true;
     DWORD written = 0;
     aborted = !WritePrinter(printer, const_cast<uint8_t*>(data + at), static_cast<DWORD>(cb), &written);
+    if (!aborted && written != cb) std::abort();
     stream.append(reinterpret_cast<const char*>(data + at), cb);
     at += cb;
   }
+  writeStarts.resize(stream.size() + 1);
   EndDocPrinter(printer);
   ClosePrinter(printer);
-  std::vector<BYTE> port = sim::portBytes(kPrinter);
-  if (!aborted && port.size() + mayVanish(stream) < stream.size()) std::abort();
-  if (!aborted && stream.find("%QVPS") == std::string::npos && std::string(port.begin(), port.end()) != stream) {
-    std::abort();
-  }
+  // A cancelled job reaches no port.
+  if (aborted) return 0;
+  std::vector<BYTE> bytes = sim::portBytes(kPrinter);
+  std::string port(bytes.begin(), bytes.end());
+  if (!portFollowsStream(stream, takeableLines(stream, writeStarts), port)) std::abort();
   return 0;
 }
 
 #ifndef KALP_LIBFUZZER
+// Replays the files given, and the files of the folders given.
 int main(int argc, char** argv) {
-  std::vector<std::string> inputs = {
-      std::string("\x05%!PS\n\x20%QVPS PROPERTY owner=a name=b type=BINARY size=1 data=00\r\n", 40),
-      std::string("\x03%QVP\x30S PROPERTY owner=__Serialize__ name=__BeginStream__ type=BINARY size=4 data=0300000", 55),
-      std::string("\x01\n%\xff") + std::string(300, 'q'),
-  };
+  std::vector<std::filesystem::path> files;
   for (int i = 1; i < argc; ++i) {
-    std::ifstream file(argv[i], std::ios::binary);
-    inputs.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::filesystem::path path(argv[i]);
+    if (!std::filesystem::is_directory(path)) {
+      files.push_back(path);
+      continue;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(path)) files.push_back(entry.path());
   }
-  for (const std::string& input : inputs) {
+  std::sort(files.begin(), files.end());
+  for (const std::filesystem::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
   }
-  std::puts("replayed");
-  return 0;
+  std::printf("replayed %zu\n", files.size());
+  return files.empty() ? 1 : 0;
 }
 #endif
