@@ -2,6 +2,8 @@
 
 #include <winspool.h>
 
+#include <sim/gdi.h>
+
 #include <map>
 #include <mutex>
 
@@ -11,6 +13,19 @@ namespace {
 std::mutex g_dcLock;
 std::map<HDC, PrintDC*> g_dcs;
 uintptr_t g_nextDc = 0x4D00;
+
+// ExtEscape of the platform reaches the PrintDC whose hdc it is.
+void routeEscapes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    sim::setEscapeDispatcher([](HDC hdc, int code, int cbIn, const void* in, int cbOut,
+                                void* out) -> std::optional<int> {
+      PrintDC* dc = PrintDC::fromHdc(hdc);
+      if (!dc) return std::nullopt;
+      return dc->extEscape(code, cbIn, in, cbOut, out);
+    });
+  });
+}
 
 std::u16string folderOf(const std::u16string& path) {
   const size_t at = path.find_last_of(u"\\/");
@@ -33,6 +48,7 @@ std::vector<BYTE> storedDevmode(HANDLE printer) {
 
 std::unique_ptr<PrintDC> PrintDC::create(std::u16string_view printer, const DEVMODEW* devmode, size_t devmodeSize,
                                          PrintDCOptions options, std::string& error) {
+  routeEscapes();
   auto dc = std::make_unique<PrintDC>(Key{});
   dc->m_options = std::move(options);
   dc->m_ui = coreui::PrinterUI::open(printer, error, {.access = PRINTER_ACCESS_USE});
@@ -47,7 +63,12 @@ std::unique_ptr<PrintDC> PrintDC::create(std::u16string_view printer, const DEVM
                               .streamStart = dc->m_options.streamStart,
                               .chunkSize = dc->m_options.chunkSize,
                               .trace = dc->m_options.trace};
-  if (dc->m_options.renderPlugin) driverOptions.pluginPath = folderOf(dc->m_ui->dataFile()) + kRenderPluginFile;
+  if (dc->m_options.renderPlugin) {
+    driverOptions.generation = driverGeneration(dc->m_ui->printer());
+    driverOptions.pluginPath = folderOf(dc->m_ui->dataFile()) +
+                               (driverOptions.generation == Generation::Kernel ? kKernelRenderPluginFile
+                                                                                : kRenderPluginFile);
+  }
   auto model = std::shared_ptr<const coreui::PpdModel>(std::shared_ptr<void>(), &dc->m_ui->model());  // the UI side owns it
   dc->m_driver = PsDriver::open(dc->m_ui->printer(), std::move(model), std::move(driverOptions), error);
   if (!dc->m_driver) return nullptr;

@@ -1,9 +1,12 @@
 #include "host/render/psdriver.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "host/coreui/devmode.h"
 #include "host/coreui/plugin.h"
+#include "host/engine/engine.h"
 
 namespace host::render {
 namespace {
@@ -20,6 +23,12 @@ std::string comment(std::string_view name, std::string_view value) {
   return std::string(name) + " " + std::string(value) + std::string(kEol);
 }
 
+// Engine device handles, distinct over the process as the engine's are.
+HDEV nextDevice() {
+  static std::atomic<uintptr_t> next{0x4E00};
+  return reinterpret_cast<HDEV>(next++);
+}
+
 }  // namespace
 
 std::unique_ptr<PsDriver> PsDriver::open(HANDLE printer, std::shared_ptr<const coreui::PpdModel> model,
@@ -34,13 +43,17 @@ std::unique_ptr<PsDriver> PsDriver::open(HANDLE printer, std::shared_ptr<const c
   driver->m_coreFunctions[3] = {INDEX_DrvStartDoc, functionCast<PFN>(&PsDriver::coreStartDoc)};
   driver->m_coreTable = {PRINTER_OEMINTF_VERSION, 4, driver->m_coreFunctions};
   if (!driver->m_options.pluginPath.empty()) {
-    driver->m_plugin = RenderPlugin::load(driver->m_options.pluginPath, &driver->m_helper, error);
+    driver->m_plugin =
+        RenderPlugin::load(driver->m_options.pluginPath, &driver->m_helper, error, driver->m_options.generation);
     if (!driver->m_plugin) return nullptr;
   }
   return driver;
 }
 
-PsDriver::~PsDriver() { m_plugin.reset(); }
+PsDriver::~PsDriver() {
+  m_plugin.reset();
+  for (HDEV device : m_devices) engine::unbindDevice(device);
+}
 
 void PsDriver::trace(const std::string& what) const {
   if (m_options.trace) m_options.trace(what);
@@ -72,6 +85,13 @@ std::unique_ptr<Pdev> PsDriver::enablePdev(std::vector<BYTE> devmode, std::u16st
   auto pdev = std::make_unique<Pdev>(*this, validateDevmode(std::move(devmode)), m_model);
   pdev->devobj()->hPrinter = m_printer;
   if (!m_plugin) return pdev;
+  if (m_plugin->generation() == Generation::Kernel) {
+    // The engine's printer handle is the job's: EngWritePrinter is the spooler's WritePrinter on it.
+    const HDEV device = nextDevice();
+    engine::bindDevice(device, m_printer);
+    m_devices.push_back(device);
+    pdev->devobj()->hEngine = device;
+  }
   IPrintOemPS* ps = m_plugin->ps();
   if (IPrintOemPS2* ps2 = m_plugin->ps2()) {
     // Before EnablePDEV: the plug-in takes the values over into the PDEV it builds.
@@ -107,9 +127,13 @@ bool PsDriver::resetPdev(Pdev& from, Pdev& to) {
 }
 
 void PsDriver::disablePdev(std::unique_ptr<Pdev> pdev) {
-  if (!pdev || !m_plugin || !pdev->pluginEnabled) return;
-  trace("DisablePDEV");
-  m_plugin->ps()->DisablePDEV(pdev->devobj());
+  if (!pdev || !m_plugin) return;
+  if (pdev->pluginEnabled) {
+    trace("DisablePDEV");
+    m_plugin->ps()->DisablePDEV(pdev->devobj());
+  }
+  const auto device = reinterpret_cast<HDEV>(pdev->devobj()->hEngine);
+  if (device && std::erase(m_devices, device)) engine::unbindDevice(device);
 }
 
 Pdev* PsDriver::pdevOf(SURFOBJ* pso) {

@@ -2,7 +2,8 @@
 // plug-in, the engine functions it offers (DrvStartDoc, DrvStartPage,
 // DrvSendPage, DrvEndDoc, DrvEscape) with the plug-in's hooks in front of
 // four of them, the PDEVs, and the document's PostScript with a Command to the
-// plug-in at every injection point.
+// plug-in at every injection point. For the older generation the same calls go
+// to the kernel-mode build, each PDEV an engine device bound to the printer.
 #pragma once
 
 #include <prcomoemps.h>
@@ -21,15 +22,14 @@
 
 namespace host::render {
 
-// The rendering plug-in of the family's driver, in the driver's folder.
-inline constexpr char16_t kRenderPluginFile[] = u"kalpdrvr.dll";
-
 // When the stream begins: inside DrvStartDoc, before the application's first
 // escape can arrive, or at the first page.
 enum class StreamStart { AtStartDoc, AtFirstPage };
 
 struct DriverOptions {
   std::u16string pluginPath{};  // Windows path of the plug-in; empty: none
+  // Kernel: the plug-in is the kernel-mode build, its output goes through the engine.
+  Generation generation = Generation::User;
   StreamStart streamStart = StreamStart::AtFirstPage;
   // Largest piece of the core's own output per write; 0: each text in one write.
   size_t chunkSize = 0;
@@ -103,6 +103,8 @@ class PsDriver {
   DriverOptions m_options;
   CoreHelper m_helper;
   std::unique_ptr<RenderPlugin> m_plugin;  // released before the helper it holds
+  // Engine devices of the kernel-mode build's PDEVs, unbound when the PDEV goes.
+  std::vector<HDEV> m_devices;
   DRVFN m_coreFunctions[4]{};
   DRVENABLEDATA m_coreTable{};
 };

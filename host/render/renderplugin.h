@@ -3,7 +3,9 @@
 // IID_IUnknown), QueryInterface(IID_IPrintOemPS2) (IID_IPrintOemPS when the
 // newer one is missing), GetInfo 1/2/3, PublishDriverInterface with the
 // core's helper and EnableDriver; at the end DisableDriver, Release,
-// DllCanUnloadNow and FreeLibrary.
+// DllCanUnloadNow and FreeLibrary. The kernel-mode build is loaded as the
+// graphics engine loads a driver: DllInitialize(1) before any other call,
+// DllInitialize(0) after the last.
 #pragma once
 
 #include <prcomoemps.h>
@@ -17,10 +19,22 @@
 
 namespace host::render {
 
+// The rendering plug-in of each generation, in the driver's folder.
+inline constexpr char16_t kRenderPluginFile[] = u"kalpdrvr.dll";
+inline constexpr char16_t kKernelRenderPluginFile[] = u"kalpdrvk.dll";
+
+// The newer generation's user-mode core driver, or the older one's kernel-mode driver.
+enum class Generation { User, Kernel };
+
+// A driver whose files carry the kernel-mode build and not the user-mode
+// plug-in is of the older generation; any other (no files listed too) is newer.
+Generation driverGeneration(HANDLE printer);
+
 class RenderPlugin {
  public:
   // nullptr with the step that failed in `error`. `core` must outlive the plug-in.
-  static std::unique_ptr<RenderPlugin> load(std::u16string_view modulePath, IUnknown* core, std::string& error);
+  static std::unique_ptr<RenderPlugin> load(std::u16string_view modulePath, IUnknown* core, std::string& error,
+                                            Generation generation = Generation::User);
   ~RenderPlugin();
   RenderPlugin(const RenderPlugin&) = delete;
   RenderPlugin& operator=(const RenderPlugin&) = delete;
@@ -29,6 +43,7 @@ class RenderPlugin {
   // nullptr when the plug-in offers only the older interface.
   IPrintOemPS2* ps2() const { return m_ps2; }
   std::optional<DWORD> signature() const { return m_signature; }
+  Generation generation() const { return m_engineModule ? Generation::Kernel : Generation::User; }
   // The plug-in's hook of an engine call; nullptr when it hooks none.
   PFN hook(ULONG index) const;
   // EnableDriver's answer.
@@ -44,6 +59,8 @@ class RenderPlugin {
 
  private:
   HMODULE m_module = nullptr;
+  // The kernel-mode build's own reference, held from DllInitialize(1) to DllInitialize(0).
+  HMODULE m_engineModule = nullptr;
   IPrintOemPS* m_ps = nullptr;
   IPrintOemPS2* m_ps2 = nullptr;
   std::optional<DWORD> m_signature;

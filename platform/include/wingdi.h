@@ -294,6 +294,10 @@ DWORD WINAPI GetObjectType(HGDIOBJ h);
 // deleted; a shared (LR_SHARED) bitmap answers TRUE and stays.
 BOOL WINAPI DeleteObject(HGDIOBJ ho);
 
+// The printer driver's answer to the escape: above 0 done, 0 not implemented,
+// below 0 an error. What is no printer DC answers -1 with ERROR_INVALID_HANDLE.
+int WINAPI ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, LPSTR lpOutData);
+
 #ifdef __cplusplus
 }
 #endif

@@ -10,6 +10,7 @@
 #include "winspool/userprocessor.h"
 
 #include <sim/machine.h>
+#include <sim/spooler.h>
 #include <sim/text.h>
 
 #include <algorithm>
@@ -62,6 +63,7 @@ struct JobRuns {
   std::vector<WriteRule> writeRules;
   DWORD startDocError = 0;
   int startDocFailures = 0;
+  sim::SpoolWriteObserver writeObserver;
 };
 
 JobRuns& jobRuns() { return sim::Machine::current().part<JobRuns>(); }
@@ -361,6 +363,7 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, L
     return fail(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
   }
   document->bytes += take;
+  if (runs.writeObserver) runs.writeObserver(pBuf, take);
   DWORD size = static_cast<DWORD>(std::min<uint64_t>(document->bytes, std::numeric_limits<DWORD>::max()));
   spoolerState().updateJob(document->jobId, [size](Job& job) { job.size = size; });
   *pcWritten = take;
@@ -386,3 +389,13 @@ extern "C" BOOL WINAPI AbortPrinter(HANDLE hPrinter) {
   }
   return TRUE;
 }
+
+namespace sim {
+
+void observeSpoolWrites(SpoolWriteObserver observer) {
+  JobRuns& runs = jobRuns();
+  std::lock_guard<std::mutex> lock(runs.lock);
+  runs.writeObserver = std::move(observer);
+}
+
+}  // namespace sim

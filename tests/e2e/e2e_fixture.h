@@ -70,6 +70,8 @@ struct JobRequest {
   short copies = 1;
   std::vector<PrivateSetting> settings{};
   std::vector<std::pair<std::string, std::string>> features{};  // PPD and % features
+  // Every call into either plug-in, as PrintDCOptions::trace.
+  std::function<void(const std::string&)> trace{};
 };
 
 class E2eTest : public printer_test::PrinterTest {
@@ -142,6 +144,7 @@ class E2eTest : public printer_test::PrinterTest {
   // Prints the request through GDI's path; what reached the port, split.
   Job print(const JobRequest& request) {
     host::render::PrintDCOptions options{.streamStart = request.start};
+    options.trace = request.trace;
     options.adjustDevmode = [&request](std::vector<BYTE>& devmode, const host::coreui::PpdModel& model,
                                        std::string& why) {
       auto parts = host::coreui::partsOf(devmode);

@@ -1,5 +1,6 @@
 // drvhost install: the family's driver and a printer of model 9011 (with
-// --ppd, a driver of the family's with that printer description). The
+// --ppd, a driver of the family's with that printer description; with
+// --legacy, the older generation's driver with the kernel-mode build). The
 // spooler initializes the new printer through the plug-in and stores its
 // default DEVMODE; then the setup helper gives it its printer ID as an
 // installer does.
@@ -26,13 +27,16 @@ struct InstallRequest {
   std::u16string printer = kDefaultPrinter;
   std::u16string port = kDefaultPort;
   std::optional<std::filesystem::path> ppd;
+  bool legacy = false;
 };
 
 std::optional<InstallRequest> parseInstall(const std::vector<std::string>& args) {
   InstallRequest request;
   bool named = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--port" && i + 1 < args.size()) {
+    if (args[i] == "--legacy") {
+      request.legacy = true;
+    } else if (args[i] == "--port" && i + 1 < args.size()) {
       request.port = sim::toUtf16(args[++i]);
     } else if (args[i] == "--ppd" && i + 1 < args.size() && !args[i + 1].empty()) {
       request.ppd = args[++i];
@@ -59,7 +63,8 @@ int installPrinter(const Invocation& call) {
   std::optional<CustomPpd> ppd;
   if (request->ppd && !(ppd = checkCustomPpd(*request->ppd, call.stateDir, error))) return fail(error);
   if (auto missing = installDriverFiles()) return fail(*missing);
-  const sim::DriverSpec driver = ppd ? customDriver(*ppd) : familyDriver();
+  sim::DriverSpec driver = ppd ? customDriver(*ppd) : familyDriver();
+  if (request->legacy) driver = olderGeneration(std::move(driver));
   if (!sim::addDriver(driver)) return fail("the driver does not install");
   if (!sim::addPrinter({.name = request->printer, .driverName = driver.name, .portName = request->port})) {
     return fail("\"" + name + "\" is not a printer name");

@@ -1,5 +1,6 @@
-// drvhost printers [--files]: the machine's printers and connections, with
-// the driver's dependent files as the setup helper lists them.
+// drvhost printers [--files]: the machine's printers and connections, those
+// of the older generation marked, with the driver's dependent files as the
+// setup helper lists them.
 #include <windows.h>
 #include <winspool.h>
 
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "commands.h"
+#include "host/render/renderplugin.h"
 #include "machine_state.h"
 #include "setup_helper.h"
 
@@ -19,7 +21,16 @@ struct PrinterLine {
   std::u16string name;
   std::u16string driver;
   std::u16string port;
+  bool kernelMode = false;
 };
+
+bool kernelModeDriver(const std::u16string& name) {
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &printer, nullptr)) return false;
+  const bool kernel = host::render::driverGeneration(printer) == host::render::Generation::Kernel;
+  ClosePrinter(printer);
+  return kernel;
+}
 
 std::optional<std::vector<PrinterLine>> enumPrinters() {
   const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
@@ -33,6 +44,7 @@ std::optional<std::vector<PrinterLine>> enumPrinters() {
   for (DWORD i = 0; i < returned; ++i) {
     lines.push_back({infos[i].pPrinterName, infos[i].pDriverName, infos[i].pPortName});
   }
+  for (auto& line : lines) line.kernelMode = kernelModeDriver(line.name);
   return lines;
 }
 
@@ -64,8 +76,8 @@ int listPrinters(const Invocation& call) {
   }
   if (printers->empty()) std::printf("no printers\n");
   for (const auto& p : *printers) {
-    std::printf("%s  driver \"%s\"  port %s\n", sim::toUtf8(p.name).c_str(), sim::toUtf8(p.driver).c_str(),
-                sim::toUtf8(p.port).c_str());
+    std::printf("%s  driver \"%s\"  port %s%s\n", sim::toUtf8(p.name).c_str(), sim::toUtf8(p.driver).c_str(),
+                sim::toUtf8(p.port).c_str(), p.kernelMode ? "  (older generation, kernel mode)" : "");
     if (helper) showFiles(*helper, p.name);
   }
   return 0;

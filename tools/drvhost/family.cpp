@@ -11,12 +11,20 @@
 #include <system_error>
 
 #include "deliverables.h"
+#include "host/render/renderplugin.h"
 
 namespace drvhost {
 
 sim::DriverSpec familyDriver() {
   sim::DriverSpec driver{.name = kFamilyDriver, .dataFile = kFamilyDataFile};
   for (const auto& deliverable : deliverables()) driver.dependentFiles.push_back(sim::toUtf16(deliverable.fileName));
+  return driver;
+}
+
+sim::DriverSpec olderGeneration(sim::DriverSpec driver) {
+  driver.name += u" (kernel mode)";
+  std::erase_if(driver.dependentFiles,
+                [](const std::u16string& file) { return sim::equalsNoCase(file, host::render::kRenderPluginFile); });
   return driver;
 }
 

@@ -1,6 +1,6 @@
 // The device family's driver as drvhost installs it: the core PostScript
 // driver with the family's printer description, the deliverables as its
-// dependent files.
+// dependent files; for the older generation without the user-mode plug-in.
 #pragma once
 
 #include <sim/spooler.h>
@@ -21,6 +21,10 @@ inline constexpr char16_t kDefaultPort[] = u"FILE:";
 inline constexpr char16_t kPerUserDataKey[] = u"Software\\Tevra\\Tevra PostScript Printer Driver\\PrinterDriverData";
 
 sim::DriverSpec familyDriver();
+// The same driver of the older generation: the kernel-mode rendering build in
+// place of the user-mode plug-in, under a name of its own so that printers of
+// both generations can share a machine.
+sim::DriverSpec olderGeneration(sim::DriverSpec driver);
 
 // The spooler knows the printer.
 bool printerExists(const std::u16string& name);

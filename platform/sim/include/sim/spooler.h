@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,5 +110,10 @@ void clearSpoolerFaults();
 // its printer data "SPLUserModePrinterDriver" names (on by default). False
 // for an unknown printer.
 bool setUserModeProcessing(std::u16string_view printer, bool enabled);
+
+// Sees each WritePrinter that reaches a job's spool file (after any job
+// processor), with the bytes it wrote; it must not call the spooler. Empty: none.
+using SpoolWriteObserver = std::function<void(const void* data, DWORD size)>;
+void observeSpoolWrites(SpoolWriteObserver observer);
 
 }  // namespace sim
