@@ -95,6 +95,23 @@ TEST_F(LegacyTest, ProofJobHeaderByteForByte) {
   EXPECT_EQ(visible(job.trailer), visible(std::string(kUel) + "@PJL EOJ\r\n"));
 }
 
+// The core driver loads the kernel-mode build as the engine does: its module
+// semaphore lives from DllInitialize(1) to DllInitialize(0), and no engine
+// memory outlives the DC.
+TEST_F(LegacyTest, EngineModuleLivesWithTheDc) {
+  useOlderGeneration();
+  ASSERT_EQ(engine::liveSemaphores(), 0);
+  std::string error;
+  auto dc = host::render::PrintDC::create(printer_test::kPrinter, nullptr, 0, {}, error);
+  ASSERT_TRUE(dc) << error;
+  EXPECT_EQ(dc->driver().plugin()->generation(), host::render::Generation::Kernel);
+  EXPECT_EQ(engine::liveSemaphores(), 1);
+  EXPECT_NE(dc->pdev().devobj()->hEngine, nullptr);
+  dc.reset();
+  EXPECT_EQ(engine::liveSemaphores(), 0);
+  EXPECT_TRUE(engine::liveBlocks().empty());
+}
+
 // Optional outside modules missing on the spooler's side: the job still prints.
 struct MissingCase {
   const char* name;
