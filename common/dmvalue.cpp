@@ -174,7 +174,12 @@ BOOL DevmodeValues::getValue(LPCSTR pszKeyword, DWORD dmTypeOut, void* pBuf, DWO
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+#ifdef KALP_KERNEL_MODE
+  // The kernel-mode build reads no pre-configuration file.
+  const PreConfigRecord* pRecord = NULL;
+#else
   const PreConfigRecord* pRecord = m_pPreConfig != NULL ? m_pPreConfig->find(pszKeyword) : NULL;
+#endif
   // A record without a value (only a display) says nothing about the value.
   if (pRecord != NULL && pRecord->szValue[0] != '\0' && (bUseDefault || pRecord->bEnforced)) {
     CHAR szValue[PRECONFIG_TOKEN_BYTES];

@@ -222,12 +222,15 @@ void JobInfo::initDefaults() {
   setBinary(JOBINFO_ACCOUNT_INFO, &info);
   setString(JOBINFO_USER, kUnknownUser);
   setString(JOBINFO_HOST, kUnknownHost);
+#ifndef KALP_KERNEL_MODE
+  // The engine knows neither the user nor the computer; the defaults stand there.
   WCHAR szUser[USER_NAME_CHARS];
   DWORD cchUser = USER_NAME_CHARS;
   if (GetUserNameW(szUser, &cchUser)) setStringW(JOBINFO_USER, szUser);
   WCHAR szHost[COMPUTER_NAME_CHARS];
   DWORD cchHost = COMPUTER_NAME_CHARS;
   if (GetComputerNameW(szHost, &cchHost)) setStringW(JOBINFO_HOST, szHost);
+#endif
 }
 
 // Spooler information of one level in a block of the private heap (the caller frees it), or NULL.

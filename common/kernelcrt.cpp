@@ -123,6 +123,100 @@ int WINAPI MultiByteToWideChar(UINT uCodePage, DWORD, LPCSTR pszMulti, int cbMul
   return (int)(cbDone / sizeof(WCHAR));
 }
 
+size_t _wcslen_w(const WCHAR* pszText) {
+  size_t cch = 0;
+  while (pszText[cch] != 0) ++cch;
+  return cch;
+}
+
+int _wcsncmp_w(const WCHAR* pszA, const WCHAR* pszB, size_t cchMax) {
+  for (size_t i = 0; i < cchMax; ++i) {
+    if (pszA[i] != pszB[i]) return pszA[i] < pszB[i] ? -1 : 1;
+    if (pszA[i] == 0) return 0;
+  }
+  return 0;
+}
+
+int _wcscmp_w(const WCHAR* pszA, const WCHAR* pszB) { return _wcsncmp_w(pszA, pszB, (size_t)-1); }
+
+// ASCII folding, as the runtime's "C" locale.
+static int foldAscii(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch; }
+
+int _strnicmp(const char* pszA, const char* pszB, size_t cbMax) {
+  for (size_t i = 0; i < cbMax; ++i) {
+    int iA = foldAscii((unsigned char)pszA[i]);
+    int iB = foldAscii((unsigned char)pszB[i]);
+    if (iA != iB) return iA - iB;
+    if (iA == 0) return 0;
+  }
+  return 0;
+}
+
+int _stricmp(const char* pszA, const char* pszB) { return _strnicmp(pszA, pszB, (size_t)-1); }
+
+// The runtime's multibyte conversions in the system's ANSI code page: a NULL
+// destination measures; else at most count elements of whole characters, the
+// terminator only when there is room; the answer leaves the terminator out.
+size_t _crt_wcstombs(char* pszOut, const WCHAR* pszIn, size_t cbMax) {
+  ULONG cbIn = (ULONG)(_wcslen_w(pszIn) * sizeof(WCHAR));
+  ULONG cbText = 0;
+  if (RtlUnicodeToMultiByteSize(&cbText, pszIn, cbIn) < 0) return (size_t)-1;
+  if (pszOut == NULL) return cbText;
+  ULONG cbDone = 0;
+  ULONG cbRoom = cbMax > 0xFFFFFFFFu ? 0xFFFFFFFFu : (ULONG)cbMax;
+  if (RtlUnicodeToMultiByteN(pszOut, cbRoom, &cbDone, pszIn, cbIn) < 0) return (size_t)-1;
+  if (cbDone < cbRoom) pszOut[cbDone] = 0;
+  return cbDone;
+}
+
+size_t _crt_mbstowcs(WCHAR* pszOut, const char* pszIn, size_t cchMax) {
+  if (pszOut == NULL) {
+    size_t cch = 0;
+    for (PUCHAR pch = (PUCHAR)pszIn; *pch != 0; ++cch) RtlAnsiCharToUnicodeChar(&pch);
+    return cch;
+  }
+  ULONG cbIn = (ULONG)lstrlenA(pszIn);
+  ULONG cbRoom = cchMax > 0x7FFFFFFFu ? 0xFFFFFFFEu : (ULONG)(cchMax * sizeof(WCHAR));
+  ULONG cbDone = 0;
+  if (RtlMultiByteToUnicodeN(pszOut, cbRoom, &cbDone, pszIn, cbIn) < 0) return (size_t)-1;
+  size_t cchDone = cbDone / sizeof(WCHAR);
+  if (cchDone < cchMax) pszOut[cchDone] = 0;
+  return cchDone;
+}
+
+// Drive with its colon, folder with its last '\' or '/', name, extension with
+// its dot, each cut to the runtime's limits; NULL parts are skipped.
+#define SPLIT_DRIVE_BYTES 3
+#define SPLIT_PART_BYTES 256
+
+static void putPathPart(char* pszOut, const char* pchPart, size_t cbPart, size_t cbLimit) {
+  if (pszOut == NULL) return;
+  size_t cb = cbPart < cbLimit ? cbPart : cbLimit - 1;
+  for (size_t i = 0; i < cb; ++i) pszOut[i] = pchPart[i];
+  pszOut[cb] = 0;
+}
+
+void _splitpath(const char* pszPath, char* pszDrive, char* pszDir, char* pszName, char* pszExt) {
+  const char* pszRest = pszPath != NULL ? pszPath : "";
+  size_t cbDrive = (pszRest[0] != 0 && pszRest[1] == ':') ? 2 : 0;
+  putPathPart(pszDrive, pszRest, cbDrive, SPLIT_DRIVE_BYTES);
+  pszRest += cbDrive;
+  size_t cbRest = (size_t)lstrlenA(pszRest);
+  size_t cbDir = 0;
+  for (size_t i = 0; i < cbRest; ++i) {
+    if (pszRest[i] == '\\' || pszRest[i] == '/') cbDir = i + 1;
+  }
+  putPathPart(pszDir, pszRest, cbDir, SPLIT_PART_BYTES);
+  const char* pszFile = pszRest + cbDir;
+  size_t cbFile = cbRest - cbDir;
+  size_t cbStem = cbFile;
+  for (size_t i = 0; i < cbFile; ++i) {
+    if (pszFile[i] == '.') cbStem = i;
+  }
+  putPathPart(pszName, pszFile, cbStem, SPLIT_PART_BYTES);
+  putPathPart(pszExt, pszFile + cbStem, cbFile - cbStem, SPLIT_PART_BYTES);
+}
+
 }  // extern "C"
 
 // The interface ids a driver links statically.

@@ -21,6 +21,14 @@ BOOL isNotInternalPrefixed(LPCSTR pszKeyword) {
 
 KeywordPrefix::KeywordPrefix() { m_chPrefix[0] = m_chPrefix[1] = '\0'; }
 
+#ifdef KALP_KERNEL_MODE
+KeywordPrefix::KeywordPrefix(HDEV hdev) {
+  m_chPrefix[0] = m_chPrefix[1] = '\0';
+  if (hdev == NULL) return;
+  LPCWSTR pszDataFile = EngGetPrinterDataFileName(hdev);
+  if (pszDataFile != NULL && pszDataFile[0] != 0) setFromDataFile(pszDataFile);
+}
+#else
 KeywordPrefix::KeywordPrefix(HANDLE hPrinter) {
   m_chPrefix[0] = m_chPrefix[1] = '\0';
   if (hPrinter == NULL) return;
@@ -38,6 +46,7 @@ KeywordPrefix::KeywordPrefix(HANDLE hPrinter) {
   }
   memFree(pInfo);
 }
+#endif
 
 BOOL KeywordPrefix::setFromDataFile(LPCWSTR pszDataFile) {
   if (pszDataFile == NULL) {

@@ -3,13 +3,21 @@
 #pragma once
 
 #include <windows.h>
+#ifdef KALP_KERNEL_MODE
+#include <winddi.h>
+#endif
 
 class KeywordPrefix {
  public:
   // Unknown prefix: keywords pass unchanged both ways.
   KeywordPrefix();
+#ifdef KALP_KERNEL_MODE
+  // From the data file the engine names for the device; unknown when it names none.
+  explicit KeywordPrefix(HDEV hdev);
+#else
   // From the data file of the printer's driver (level 2); unknown when it cannot be read.
   explicit KeywordPrefix(HANDLE hPrinter);
+#endif
 
   // The first two characters of the file's base name, upper-cased; a name
   // shorter than that, or a path that does not convert, leaves the prefix unknown.

@@ -147,6 +147,15 @@ PDValue::PDValue(HANDLE hPrinter) : m_hPrinter(hPrinter), m_dwDefaultSource(PDSO
 
 PDValue::~PDValue() {}
 
+DWORD readPrinterData(HANDLE hPrinter, LPCWSTR pszName, LPDWORD pdwType, LPBYTE pData, DWORD cbData,
+                      LPDWORD pcbNeeded) {
+#ifdef KALP_KERNEL_MODE
+  return EngGetPrinterData(hPrinter, (LPWSTR)pszName, pdwType, pData, cbData, pcbNeeded);
+#else
+  return GetPrinterDataW(hPrinter, (LPWSTR)pszName, pdwType, pData, cbData, pcbNeeded);
+#endif
+}
+
 enum StoredRead { STORED_OK, STORED_MISSING, STORED_TOO_SMALL, STORED_DAMAGED };
 
 // One stored value through a scratch block, so the caller's buffer changes
@@ -159,14 +168,15 @@ static StoredRead readStored(HANDLE hPrinter, LPCWSTR pszName, DWORD dwDataSourc
   DWORD cbNeeded = 0;
   DWORD dwResult;
   if (dwDataSource == PDSOURCE_PRINTER) {
-#ifdef KALP_KERNEL_MODE
-    dwResult = EngGetPrinterData(hPrinter, (LPWSTR)pszName, &dwType, pScratch, cbBuf, &cbNeeded);
-#else
-    dwResult = GetPrinterDataW(hPrinter, (LPWSTR)pszName, &dwType, pScratch, cbBuf, &cbNeeded);
-#endif
+    dwResult = readPrinterData(hPrinter, pszName, &dwType, pScratch, cbBuf, &cbNeeded);
   } else {
+#ifdef KALP_KERNEL_MODE
+    // No per-user store reaches the engine: these sources give the defaults.
+    dwResult = ERROR_FILE_NOT_FOUND;
+#else
     dwResult = readUserOrDefaultValue(hPrinter, pszName, &dwType, pScratch, cbBuf, &cbNeeded,
                                       dwDataSource == PDSOURCE_PRINTER_DEFAULT);
+#endif
   }
   StoredRead read = STORED_MISSING;
   if (dwResult == ERROR_MORE_DATA) {

@@ -53,6 +53,11 @@ static_assert(offsetof(JobAccountInfo, szUserId) == 4 && offsetof(JobAccountInfo
 // Flags 0x1C and every text empty.
 void resetJobAccountInfo(JobAccountInfo* pInfo);
 
+// One stored printer data value, GetPrinterDataW's answer; the kernel-mode
+// build asks the graphics engine (EngGetPrinterData) instead.
+DWORD readPrinterData(HANDLE hPrinter, LPCWSTR pszName, LPDWORD pdwType, LPBYTE pData, DWORD cbData,
+                      LPDWORD pcbNeeded);
+
 // The built-in defaults only.
 class PDDefaultValue {
  public:

@@ -115,11 +115,17 @@ void freePrinterInfo2(PRINTER_INFO_2W* pInfo) {
 }
 
 BOOL isRawOnlyPrinter(HANDLE hPrinter) {
+#ifdef KALP_KERNEL_MODE
+  // The engine gives no printer attributes.
+  (void)hPrinter;
+  return FALSE;
+#else
   PRINTER_INFO_2W* pInfo = allocPrinterInfo2(hPrinter);
   if (pInfo == NULL) return FALSE;
   BOOL bRawOnly = (pInfo->Attributes & PRINTER_ATTRIBUTE_RAW_ONLY) != 0;
   freePrinterInfo2(pInfo);
   return bRawOnly;
+#endif
 }
 
 static LONGLONG daysFromCivil(LONGLONG llYear, DWORD dwMonth, DWORD dwDay) {

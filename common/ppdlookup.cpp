@@ -9,6 +9,7 @@
 #include "common/coremain.h"
 #include "common/memory.h"
 #include "common/modelquery.h"
+#include "common/pdvalue.h"
 
 // The product line: a key that begins with a line feed is never the file's first line.
 static const CHAR kProductKey[] = "\n*Product";
@@ -154,7 +155,7 @@ static BOOL readFeatureKeywordSize(HANDLE hPrinter, DWORD* pcbRecords) {
   DWORD dwType = REG_NONE;
   DWORD cbRecords = 0;
   DWORD cbNeeded = 0;
-  DWORD dwResult = GetPrinterDataW(hPrinter, (LPWSTR)kValueFeatureKeywordSize, &dwType, (LPBYTE)&cbRecords,
+  DWORD dwResult = readPrinterData(hPrinter, kValueFeatureKeywordSize, &dwType, (LPBYTE)&cbRecords,
                                    sizeof(cbRecords), &cbNeeded);
   if (dwResult != ERROR_SUCCESS || dwType != REG_DWORD || cbNeeded != sizeof(DWORD) || cbRecords == 0) return FALSE;
   *pcbRecords = cbRecords;
@@ -170,7 +171,7 @@ BOOL getFeatureKeywordValue(HANDLE hPrinter, LPCSTR pszKeyword, LPSTR pszBuf, DW
   DWORD dwType = REG_NONE;
   DWORD cbRead = 0;
   BOOL bCopied = FALSE;
-  if (GetPrinterDataW(hPrinter, (LPWSTR)kValueFeatureKeyword, &dwType, (LPBYTE)pRecords, cbRecords, &cbRead) ==
+  if (readPrinterData(hPrinter, kValueFeatureKeyword, &dwType, (LPBYTE)pRecords, cbRecords, &cbRead) ==
       ERROR_SUCCESS) {
     LPCSTR pszOption = findFeatureOption(pRecords, cbRead < cbRecords ? cbRead : cbRecords, pszKeyword);
     DWORD cbOption = pszOption != NULL ? (DWORD)strlen(pszOption) + 1 : 0;

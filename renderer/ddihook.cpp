@@ -221,7 +221,11 @@ BOOL PluginRenderingSystem::attachCoreHelper(PDEVOBJ pdevobj) {
   IPrintCorePS2* pCore = NULL;
   if (FAILED(m_pDriverUnknown->QueryInterface(IID_IPrintCorePS2, (void**)&pCore)) || pCore == NULL) return FALSE;
   // Without memory there is no proxy, and the document still starts.
+#ifdef KALP_RENDER_KERNEL
+  m_pProxy = new CorePSHelperProxy(pdevobj->hEngine, pCore);
+#else
   m_pProxy = new CorePSHelperProxy(pdevobj->hPrinter, pCore);
+#endif
   pCore->Release();
   return TRUE;
 }
@@ -286,6 +290,20 @@ void PluginRenderingSystem::setupOutputBin(PDEVOBJ pdevobj, JobInfo* pJobInfo) {
   pJobInfo->setString(JOBINFO_OUTPUT_DEST, szAnsi);
 }
 
+#ifdef KALP_RENDER_KERNEL
+// The engine offers neither the spooler's nor the printer's values: the job
+// id, the document name of DrvStartDoc and the pages per sheet.
+void PluginRenderingSystem::fillJobInfo(PDEVOBJ pdevobj, LPCWSTR pszDocName, DWORD dwJobId, BOOL) {
+  JobInfo* pJobInfo = ((OemPdev*)pdevobj->pdevOEM)->pDocumentInfo->jobInfo();
+  CHAR szAnswer[OPTION_ANSWER_BYTES];
+  LPCSTR pszOption = NULL;
+  if (selectedOption(pdevobj, kFeaturePagePerSheet, &pszOption, szAnswer, sizeof(szAnswer))) {
+    pJobInfo->setWord(JOBINFO_PAGES_PER_SHEET, decimalValue(pszOption));
+  }
+  pJobInfo->setDword(JOBINFO_JOB_ID, dwJobId);
+  pJobInfo->setStringW(JOBINFO_DOCUMENT, pszDocName);
+}
+#else
 void PluginRenderingSystem::fillJobInfo(PDEVOBJ pdevobj, LPCWSTR pszDocName, DWORD dwJobId, BOOL bDeferred) {
   JobInfo* pJobInfo = ((OemPdev*)pdevobj->pdevOEM)->pDocumentInfo->jobInfo();
   setupPagesPerSheet(pdevobj, pJobInfo);
@@ -299,6 +317,7 @@ void PluginRenderingSystem::fillJobInfo(PDEVOBJ pdevobj, LPCWSTR pszDocName, DWO
   }
   setupOutputBin(pdevobj, pJobInfo);
 }
+#endif
 
 BOOL PluginRenderingSystem::prepareDocument(OemPdev* pOemPdev, BOOL bDeferred) {
   if (pOemPdev->pDocumentInfo == NULL) {

@@ -3,7 +3,9 @@
 
 #include "common/dmvalue.h"
 #include "common/pdvalue.h"
+#ifndef KALP_RENDER_KERNEL
 #include "common/preconfig.h"
+#endif
 
 static const CHAR kMonitorName[] = "DocumentMonitor";
 static const CHAR kKeyUseDocumentMonitor[] = "$UseDocumentMonitor";
@@ -44,6 +46,8 @@ HRESULT DocumentMonitor::getName(LPCSTR* ppszName) {
 
 HRESULT DocumentMonitor::serialize() { return S_OK; }
 
+// The kernel-mode build only decides; the spooler-side processor runs the monitor.
+#ifndef KALP_RENDER_KERNEL
 ExtendedDocumentMonitor::~ExtendedDocumentMonitor() { m_job.reset(); }
 
 HRESULT ExtendedDocumentMonitor::onBeginStream() { return startMonitorJob(); }
@@ -63,3 +67,4 @@ HRESULT ExtendedDocumentMonitor::endMonitorJob() {
   m_job.reset();
   return S_OK;
 }
+#endif

@@ -4,10 +4,12 @@
 #include <string.h>
 
 #include "common/debuglog.h"
+#ifndef KALP_RENDER_KERNEL
 #include "common/jclcontext.h"
 #include "common/pdvalue.h"
 #include "renderer/jclattrgroups.h"
 #include "renderer/jcldialect.h"
+#endif
 
 static const CHAR kDbgSource[] = "jclhandler";
 
@@ -64,6 +66,13 @@ HRESULT JclHandler::onAfterBeginStream() { return writeHeader(); }
 
 HRESULT JclHandler::onEndStreamLast() { return writeTrailer(); }
 
+#ifdef KALP_RENDER_KERNEL
+// The kernel-mode build hands its options on and carries no job header writer;
+// the spooler-side processor writes the frame.
+HRESULT JclHandler::writeHeader() { return S_OK; }
+
+HRESULT JclHandler::writeTrailer() { return S_OK; }
+#else
 HRESULT JclHandler::writeHeader() {
   // The kernel-mode build hands its options on and writes no text.
   if (mode() == RENDERING_MODE_KERNEL || m_bNoHeader || m_bHeaderWritten) return S_OK;
@@ -100,6 +109,7 @@ HRESULT JclHandler::writeTrailer() {
   if (buffer.length() > 0) renderingSystem()->writeSpool(buffer.data(), buffer.length());
   return S_OK;
 }
+#endif
 
 HRESULT createSystemFunction(IRenderingSystem* pSystem, SystemFunction* pPair) {
   if (pSystem == NULL || pPair == NULL) return E_INVALIDARG;

@@ -17,8 +17,14 @@
 // ---------------------------------------------------------------------------
 // CorePSHelperProxy
 
+#ifdef KALP_RENDER_KERNEL
+// The engine names the data file by its device (DEVOBJ hEngine), not by the printer.
+CorePSHelperProxy::CorePSHelperProxy(HANDLE hEngine, IPrintCorePS2* pCore)
+    : m_pCore(pCore), m_bTranslate(FALSE), m_prefix((HDEV)hEngine) {
+#else
 CorePSHelperProxy::CorePSHelperProxy(HANDLE hPrinter, IPrintCorePS2* pCore)
     : m_pCore(pCore), m_bTranslate(FALSE), m_prefix(hPrinter) {
+#endif
   if (m_pCore != NULL) m_pCore->AddRef();
   const CHAR szPrefix[3] = {m_prefix.prefixChar(0), m_prefix.prefixChar(1), '\0'};
   m_bTranslate = isNotInternalPrefixed(szPrefix);
@@ -333,16 +339,22 @@ STDMETHODIMP PluginRenderingSystem::GetInfo(DWORD dwMode, PVOID pBuffer, DWORD c
 
 // "$JobType" of the private part with the printer's enforced values.
 static BOOL isJobType(HANDLE hPrinter, OemDevmode* pDevmode, const DEVMODEW* pdm, LPCSTR pszJobType) {
+#ifdef KALP_RENDER_KERNEL
+  // No pre-configuration file can be read here.
+  PreConfig* pPreConfig = NULL;
+#else
   PreConfig preConfig(hPrinter);
   preConfig.load();
+  PreConfig* pPreConfig = &preConfig;
+#endif
   PDValueHolder holder(hPrinter);
   CHAR szJobType[DMVALUE_BUFFER_BYTES];
   BOOL bRead = FALSE;
   if (pDevmode != NULL) {
-    DevmodeValues values(pDevmode, &preConfig, &holder);
+    DevmodeValues values(pDevmode, pPreConfig, &holder);
     bRead = values.getValue(kKeyJobType, OEMDM_TYPE_ANSI, szJobType, sizeof(szJobType), FALSE);
   } else {
-    DevmodeValues values(pdm, &preConfig, &holder);
+    DevmodeValues values(pdm, pPreConfig, &holder);
     bRead = values.getValue(kKeyJobType, OEMDM_TYPE_ANSI, szJobType, sizeof(szJobType), FALSE);
   }
   return bRead && strcmp(szJobType, pszJobType) == 0;
@@ -404,6 +416,7 @@ BOOL PluginRenderingSystem::isDeferredPrinter(HANDLE hPrinter) {
   return !value.isPsFeatureDisabled(PS_FEATURE_DEFERRED_OUTPUT);
 }
 
+#ifndef KALP_RENDER_KERNEL
 // An enforced Secure job needs its user and a hard disk.
 BOOL PluginRenderingSystem::isRefusedByPreConfig(PDEVOBJ pdevobj) {
   PreConfig preConfig(pdevobj->hPrinter);
@@ -415,15 +428,18 @@ BOOL PluginRenderingSystem::isRefusedByPreConfig(PDEVOBJ pdevobj) {
   if (!value.getSecurePrintUserName(szUser, sizeof(szUser), PDSOURCE_PRINTER) || szUser[0] == 0) return TRUE;
   return !isHardDiskInstalled(pdevobj->hPrinter, (const OemDevmode*)pdevobj->pOEMDM);
 }
+#endif
 
 STDMETHODIMP PluginRenderingSystem::EnablePDEV(PDEVOBJ pdevobj, PWSTR, ULONG, HSURF*, ULONG, GDIINFO*, ULONG,
                                                DEVINFO*, DRVENABLEDATA* pded, PDEVOEM* pDevOem) {
   if (pdevobj == NULL || pDevOem == NULL) return E_INVALIDARG;
   *pDevOem = NULL;
+#ifndef KALP_RENDER_KERNEL
   if (!isDeferredPrinter(pdevobj->hPrinter) && isRefusedByPreConfig(pdevobj)) {
     DBGLOG(DBG_WARN, "%s", kMsgPreConfigRefusal);
     return E_FAIL;
   }
+#endif
   setCurrentDevObj(pdevobj);
   OemPdev* pOemPdev = createOemPdev(pdevobj, pded);
   if (pOemPdev == NULL) return E_FAIL;

@@ -29,6 +29,7 @@ BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
 
 #ifdef KALP_RENDER_PLUGIN
 
+static const CHAR kDbgSource[] = "qvps_rm32_dllentry";
 static const CHAR kMsgUnsupportedClass[] = "unsupported class id.\n";
 static const CHAR kMsgNoFactory[] = "cannot create the PluginClassFactory.\n";
 

@@ -48,7 +48,9 @@ PSProcServer::~PSProcServer() {
   // The DEVMODE values refer to the pre-configuration and the holder.
   delete m_pDevmodeValues;
   delete m_pHolder;
+#ifndef KALP_RENDER_KERNEL
   delete m_pPreConfig;
+#endif
 }
 
 HRESULT PSProcServer::initialize(IRenderingSystem* pSystem) {
