@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,11 @@ struct PrefixCase {
   bool bound;
   const char* expected;
 };
+
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+  *os << std::string(c.dataFile, c.dataFile + std::char_traits<char16_t>::length(c.dataFile))
+      << (c.bound ? "" : " unbound");
+}
 
 class KernelPrefix : public KernelDocument, public ::testing::WithParamInterface<PrefixCase> {};
 
