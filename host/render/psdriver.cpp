@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/coreui/devmode.h"
+#include "host/coreui/featurekeyword.h"
 #include "host/coreui/plugin.h"
 #include "host/engine/engine.h"
 
@@ -22,6 +23,10 @@ std::string line(std::string_view text) { return std::string(text) + std::string
 std::string comment(std::string_view name, std::string_view value) {
   return std::string(name) + " " + std::string(value) + std::string(kEol);
 }
+
+// The %CtrlDAfter option that asks for the end-of-job byte.
+constexpr std::string_view kCtrlDOn = "True";
+static_assert(coreui::kCtrlDAfterOptions[0] == kCtrlDOn);
 
 // Engine device handles, distinct over the process as the engine's are.
 HDEV nextDevice() {
@@ -355,6 +360,8 @@ BOOL PsDriver::ownEndDoc(Pdev& pdev, FLONG flags) {
   command(pdev, PSINJECT_DOCUMENTPROCESSCOLORSATEND);
   command(pdev, PSINJECT_EOF);
   text(pdev, line("%%EOF"));
+  // The byte is the stream's last, so the plug-in's end-of-stream text follows it.
+  if (pdev.ctrlDAfter() == kCtrlDOn) text(pdev, kEndOfJob);
   command(pdev, PSINJECT_ENDSTREAM);
   return !doc.failed;
 }

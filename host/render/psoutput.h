@@ -10,6 +10,8 @@
 namespace host::render {
 
 inline constexpr std::string_view kEol = "\r\n";
+// Ctrl-D: the end-of-job byte a serial or parallel PostScript device expects.
+inline constexpr std::string_view kEndOfJob = "\x04";
 // The procset of the prolog, as the trailer lists it.
 inline constexpr std::string_view kCoreProcSet = "KalpCore 1.0 0";
 // Device units of mysetup.

@@ -1,9 +1,9 @@
 // The printer's "%CtrlDAfter" in the older generation: the kernel-mode build
-// reads it from the core driver and hands it on in the stream, and the
-// spooler-side job processor writes the same frame as the newer generation.
+// reads it from the core driver and hands it on in the stream, the core's
+// Ctrl-D passes through it, and the spooler-side job processor writes the
+// same frame as the newer generation.
 #include <string>
 
-#include "host/coreui/featurekeyword.h"
 #include "legacy_fixture.h"
 
 namespace e2e {
@@ -26,10 +26,7 @@ TEST_P(OlderCtrlDTest, HeaderWithoutTrailerAsTheNewerGeneration) {
   setCapability(0);
   setData(u"OEMSpecifyJobOwner", 0);
   setPassThrough(c.passThrough);
-  std::string error;
-  ASSERT_TRUE(host::coreui::writeFeatureKeywords(
-      printer_, {{std::string(host::coreui::kCtrlDAfterFeature), "True"}}, error))
-      << error;
+  setCtrlDAfter("True");
   const Job newer = print({.start = c.start, .pages = 2});
   ASSERT_TRUE(newer.printed);
   useOlderGeneration();
@@ -38,8 +35,9 @@ TEST_P(OlderCtrlDTest, HeaderWithoutTrailerAsTheNewerGeneration) {
   ASSERT_FALSE(older.postscript.empty()) << visible(older.bytes.substr(0, 600));
   EXPECT_NE(older.header, "");
   EXPECT_EQ(visible(older.header), visible(newer.header));
-  EXPECT_EQ(visible(older.trailer), "");
-  EXPECT_EQ(visible(newer.trailer), "");
+  // The Ctrl-D alone after the PostScript, no job-control trailer.
+  EXPECT_EQ(visible(older.trailer), visible(host::render::kEndOfJob));
+  EXPECT_EQ(visible(newer.trailer), visible(host::render::kEndOfJob));
   EXPECT_EQ(older.bytes.find(kPropertyPrefix), std::string::npos) << "a property line reached the port";
 }
 

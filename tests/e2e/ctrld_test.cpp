@@ -1,37 +1,17 @@
 // The printer's "%CtrlDAfter" through the whole chain: the core driver
-// answers it from the printer's sticky settings, and the job-control handler
-// then writes the header but leaves the trailer to the device's end of job.
+// answers it from the printer's sticky settings and ends the job with a
+// Ctrl-D, and the job-control handler then writes the header but leaves the
+// trailer to the device's end of job.
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "e2e_fixture.h"
-#include "host/coreui/featurekeyword.h"
+#include "jcl_expect.h"
 
 namespace e2e {
 namespace {
 
 using host::render::StreamStart;
-
-enum class Path { Deferred, PassThrough };
-
-// The owner form with owner mode 0 and no capability: the host address only
-// where the pass-through path reads it, pages per sheet, the job's owner.
-std::string attribute(int kind, const std::string& nameValue) {
-  if (kind == 1) return "@" + nameValue + "\r\n";
-  if (kind == 3) return "@PJL SET JOBATTR=\"@" + nameValue + "\"\r\n";
-  return "";
-}
-std::string ownerHeader(int kind, Path path) {
-  if (kind == 0) return "";
-  const std::string jobMode =
-      kind == 1 ? "@JOMO=PRINTER\r\n" : kind == 2 ? "@PJL SET JOBMODE=PRINTER\r\n" : "@PJL JOB MODE=PRINTER\r\n";
-  const std::string language = kind == 1 ? "@PL>PostScript\r\n" : "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n";
-  const std::string hostAddress = path == Path::PassThrough ? attribute(kind, "HOAD=IC0A80A15") : "";
-  return kUel + jobMode + hostAddress + attribute(kind, "NLPP=1") + attribute(kind, "JOAU=@bob\\pc1") + language;
-}
-std::string trailerOf(int kind) {
-  if (kind == 0) return "";
-  return std::string(kUel) + (kind == 1 ? "@EOJO\r\n" : "@PJL EOJ\r\n");
-}
 
 class CtrlDTest : public E2eTest {
  protected:
@@ -41,13 +21,9 @@ class CtrlDTest : public E2eTest {
     setData(u"OEMSpecifyJobOwner", 0);
     setPassThrough(path == Path::PassThrough);
   }
-  void storeCtrlDAfter(const std::string& option) {
-    std::string error;
-    ASSERT_TRUE(host::coreui::writeFeatureKeywords(printer_, {{std::string(host::coreui::kCtrlDAfterFeature), option}},
-                                                   error))
-        << error;
-  }
 };
+
+using host::render::kEndOfJob;
 
 struct CtrlDCase {
   const char* name;
@@ -63,14 +39,16 @@ TEST_P(CtrlDFrameTest, HeaderAlwaysTrailerOnlyWithoutCtrlD) {
   frame(c.kind, c.path);
   for (const char* option : {"False", "True", "False"}) {
     SCOPED_TRACE(option);
-    storeCtrlDAfter(option);
+    setCtrlDAfter(option);
     const Job job = print({.start = c.start, .pages = 2});
     ASSERT_TRUE(job.printed);
     ASSERT_FALSE(job.postscript.empty()) << visible(job.bytes.substr(0, 400));
     EXPECT_EQ(visible(job.header), visible(ownerHeader(c.kind, c.path)));
     const bool ctrlD = std::string(option) == "True";
-    EXPECT_EQ(visible(job.trailer), visible(ctrlD ? "" : trailerOf(c.kind)));
-    EXPECT_TRUE(!ctrlD || job.bytes.ends_with(kPsEnd)) << "the job ends with the PostScript";
+    EXPECT_EQ(visible(job.trailer), visible(ctrlD ? std::string(kEndOfJob) : trailerOf(c.kind)));
+    EXPECT_TRUE(!ctrlD || job.bytes.ends_with(std::string(kPsEnd) + std::string(kEndOfJob)))
+        << "the job ends with the PostScript and the Ctrl-D";
+    EXPECT_EQ(std::count(job.bytes.begin(), job.bytes.end(), kEndOfJob[0]), ctrlD ? 1 : 0);
   }
 }
 
@@ -93,9 +71,9 @@ const CtrlDCase kCtrlDCases[] = {
 INSTANTIATE_TEST_SUITE_P(Dialects, CtrlDFrameTest, testing::ValuesIn(kCtrlDCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// An EPS or archive job has no frame at all, with or without Ctrl-D.
+// An EPS or archive job has no job-control frame at all; the printer's Ctrl-D still ends it.
 TEST_F(CtrlDTest, NoHeaderFormatsStayBareWithCtrlD) {
-  storeCtrlDAfter("True");
+  setCtrlDAfter("True");
   for (const char* format : {"EPS", "Archive"}) {
     for (Path path : {Path::Deferred, Path::PassThrough}) {
       SCOPED_TRACE(format);
@@ -103,15 +81,40 @@ TEST_F(CtrlDTest, NoHeaderFormatsStayBareWithCtrlD) {
       const Job job = print({.features = {{"%OutputFormat", format}}});
       ASSERT_TRUE(job.printed);
       EXPECT_EQ(visible(job.header), "");
-      EXPECT_EQ(visible(job.trailer), "");
+      EXPECT_EQ(visible(job.trailer), visible(kEndOfJob));
     }
   }
 }
 
-// The setting belongs to the printer: a record it cannot take leaves the trailer in place.
+// The Ctrl-D is the stream's last byte, written before the plug-in's
+// end-of-stream point: in either path it has reached the spool file by then.
+TEST_F(CtrlDTest, TheCtrlDComesBeforeTheEndOfStream) {
+  const std::string endStream = "Command " + std::to_string(PSINJECT_ENDSTREAM);
+  const std::string ctrlD = "Ctrl-D reaches the spool file";
+  setCtrlDAfter("True");
+  for (Path path : {Path::Deferred, Path::PassThrough}) {
+    SCOPED_TRACE(path == Path::PassThrough ? "pass-through" : "deferred");
+    frame(2, path);
+    std::vector<std::string> events;
+    sim::observeSpoolWrites([&](const void* data, DWORD size) {
+      if (std::string_view(static_cast<const char*>(data), size).find(kEndOfJob) != std::string_view::npos) {
+        events.push_back(ctrlD);
+      }
+    });
+    const Job job = print({.trace = [&](const std::string& call) {
+      if (call == endStream) events.push_back(call);
+    }});
+    sim::observeSpoolWrites({});
+    ASSERT_TRUE(job.printed);
+    EXPECT_TRUE(job.bytes.ends_with(kEndOfJob));
+    EXPECT_EQ(events, (std::vector<std::string>{ctrlD, endStream}));
+  }
+}
+
+// The setting belongs to the printer: a record it cannot take leaves the trailer in place and sends no Ctrl-D.
 TEST_F(CtrlDTest, AnOptionTheCoreDoesNotKnowIsOff) {
   frame(1, Path::Deferred);
-  storeCtrlDAfter("Yes");
+  setCtrlDAfter("Yes");
   const Job job = print({});
   ASSERT_TRUE(job.printed);
   EXPECT_EQ(visible(job.trailer), visible(trailerOf(1)));

@@ -11,13 +11,11 @@
 #define KALP_CORE_FIXTURE_DIR KALP_MODULE_DIR "/../core-fixtures"
 #endif
 
-#include "e2e_fixture.h"
+#include "jcl_expect.h"
 #include "tests/common/fixtures/docmon_sim_host.h"
 
 namespace e2e {
 namespace {
-
-enum class Path { Deferred, PassThrough };
 
 constexpr DWORD kMonitorCapability = 0x2;
 // Kind 1 shows every attribute; the monitor's id goes out as JCID "<client id>.<job id>".
@@ -64,7 +62,7 @@ TEST_F(DocMonChainTest, APassThroughJobIsFollowedFromItsStartToItsEnd) {
   docmonsim::install();
   const Job job = print(request());
   expectSameJob(job, unmonitored, true);
-  EXPECT_EQ(visible(job.trailer), visible(std::string(kUel) + "@EOJO\r\n"));
+  EXPECT_EQ(visible(job.trailer), visible(trailerOf(1)));
 
   const auto calls = docmonsim::calls();
   ASSERT_EQ(docmonsim::entries(calls),

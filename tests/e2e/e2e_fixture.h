@@ -17,6 +17,7 @@
 #include "common/devmode.h"
 #include "common/dmvalue.h"
 #include "host/coreui/devmode.h"
+#include "host/coreui/featurekeyword.h"
 #include "host/render/printdc.h"
 #include "host/render/psoutput.h"
 #include "tests/host/printer_fixture.h"
@@ -74,22 +75,9 @@ struct JobRequest {
   std::function<void(const std::string&)> trace{};
 };
 
-class E2eTest : public printer_test::PrinterTest {
+// The printer installed and initialised as the spooler does; its data may change afterwards.
+class E2eTest : public printer_test::OpenedPrinterTest {
  protected:
-  // The printer installed and initialised as the spooler does; its data may change afterwards.
-  void SetUp() override {
-    open();
-    ASSERT_EQ(ui_->printerEvent(PRINTER_EVENT_INITIALIZE), S_OK);
-    std::string stored;
-    ASSERT_TRUE(ui_->storeDefaultDevmode(stored)) << stored;
-    ui_.reset();
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(printer_test::kPrinter), &printer_, &defaults));
-  }
-  void TearDown() override {
-    if (printer_) ClosePrinter(printer_);
-  }
-
   void setData(const char16_t* name, DWORD value) {
     ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(name), REG_DWORD, reinterpret_cast<BYTE*>(&value), 4),
               static_cast<DWORD>(ERROR_SUCCESS));
@@ -115,6 +103,13 @@ class E2eTest : public printer_test::PrinterTest {
                               reinterpret_cast<BYTE*>(const_cast<char*>(kRecords)), sizeof(kRecords)),
               static_cast<DWORD>(ERROR_SUCCESS));
     setData(u"FeatureKeywordSize", sizeof(kRecords));
+  }
+  // The printer's "%CtrlDAfter", kept as the core driver keeps it.
+  void setCtrlDAfter(const std::string& option) {
+    std::string error;
+    ASSERT_TRUE(host::coreui::writeFeatureKeywords(printer_, {{std::string(host::coreui::kCtrlDAfterFeature), option}},
+                                                   error))
+        << error;
   }
 
   static bool applyPrivate(std::vector<BYTE>& devmode, const std::vector<PrivateSetting>& settings, std::string& why) {
@@ -182,8 +177,6 @@ class E2eTest : public printer_test::PrinterTest {
     job.printed = ended && bytes.has_value();
     return job;
   }
-
-  HANDLE printer_ = nullptr;
 };
 
 // Control bytes shown readably in failure messages.
@@ -191,6 +184,7 @@ inline std::string visible(std::string_view bytes) {
   std::string out;
   for (unsigned char c : bytes) {
     if (c == 0x1b) out += "<ESC>";
+    else if (c == 0x04) out += "<EOT>";
     else if (c == '\r') out += "<CR>";
     else if (c == '\n') out += "<LF>\n";
     else if (c < 0x20 || c == 0x7f) out += "<" + std::to_string(c) + ">";

@@ -1,6 +1,7 @@
 // The PostScript part of every printed job (what follows the header, up to
 // the trailer) runs through Ghostscript without error: the plug-in's additions
-// must be valid PostScript in the driver's prolog.
+// must be valid PostScript in the driver's prolog. A job of a printer that
+// wants Ctrl-D runs with the byte after it, as the device reads it.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,7 @@ struct GsCase {
   std::vector<std::pair<std::string, std::string>> features{};
   std::vector<PrivateSetting> settings{};
   DWORD capability = 0;
+  bool ctrlDAfter = false;  // the printer's "%CtrlDAfter"
 };
 
 class GhostscriptTest : public E2eTest, public testing::WithParamInterface<GsCase> {};
@@ -61,11 +63,15 @@ TEST_P(GhostscriptTest, PostScriptPartRunsWithoutError) {
   setCapability(c.capability);
   setPassThrough(c.passThrough);
   fitHardDisk();
+  if (c.ctrlDAfter) setCtrlDAfter("True");
   const Job job = print(
       {.start = c.start, .pages = c.pages, .copies = 2, .settings = c.settings, .features = c.features});
   ASSERT_TRUE(job.printed);
   ASSERT_FALSE(job.postscript.empty()) << visible(job.bytes.substr(0, 400));
-  const auto [status, output] = runGhostscript(gs, job.postscript);
+  if (c.ctrlDAfter) {
+    ASSERT_EQ(visible(job.trailer), visible(host::render::kEndOfJob));
+  }
+  const auto [status, output] = runGhostscript(gs, c.ctrlDAfter ? job.postscript + job.trailer : job.postscript);
   EXPECT_EQ(status, 0) << output;
   EXPECT_EQ(output.find("Error"), std::string::npos) << output;
 }
@@ -89,6 +95,7 @@ const GsCase kJobs[] = {
     {"BookletSetting", 1, false, StreamStart::AtFirstPage, 4, {}, {kBooklet}},
     {"ProofAccount", 1, true, StreamStart::AtStartDoc, 2, {}, {kProof}, 0x20000 | 0x8000},
     {"Landscape", 3, false, StreamStart::AtStartDoc, 2, {{"%Orientation", "Landscape"}}},
+    {"CtrlDAfter", 2, true, StreamStart::AtFirstPage, 2, {}, {}, 0, true},
 };
 INSTANTIATE_TEST_SUITE_P(Jobs, GhostscriptTest, testing::ValuesIn(kJobs),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -3,7 +3,7 @@
 // capability bits and owner modes that shape the header.
 #include <string>
 
-#include "e2e_fixture.h"
+#include "jcl_expect.h"
 #include "pjl_grammar.h"
 
 namespace e2e {
@@ -11,39 +11,6 @@ namespace {
 
 using host::render::StreamStart;
 using namespace std::string_literals;
-
-enum class Path { Deferred, PassThrough };
-
-std::string uel() { return kUel; }
-
-// Kind 1 writes "@name=value", kind 3 wraps it in "@PJL SET JOBATTR=", kind 2 drops it.
-std::string attribute(int kind, const std::string& nameValue) {
-  if (kind == 1) return "@" + nameValue + "\r\n";
-  if (kind == 3) return "@PJL SET JOBATTR=\"@" + nameValue + "\"\r\n";
-  return "";
-}
-std::string jobMode(int kind) {
-  return kind == 1 ? "@JOMO=PRINTER\r\n" : kind == 2 ? "@PJL SET JOBMODE=PRINTER\r\n" : "@PJL JOB MODE=PRINTER\r\n";
-}
-std::string enterLanguage(int kind) {
-  return kind == 1 ? "@PL>PostScript\r\n" : "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n";
-}
-std::string trailerOf(int kind) {
-  if (kind == 0) return "";
-  return uel() + (kind == 1 ? "@EOJO\r\n" : "@PJL EOJ\r\n");
-}
-// The job-owner library's host-address string (item 14): "I" and the machine's
-// default address 192.168.10.21 in hexadecimal. Only the pass-through path reads it;
-// in the deferred path it would come with the escape, which no one sends here.
-const std::string kHostAddress = "HOAD=IC0A80A15";
-
-// The owner form with owner mode 0, pages per sheet 1: the host address when
-// read, NLPP "1", JOAU "@" user "\" host; nothing else without a hold or a capability.
-std::string ownerHeader(int kind, bool passThrough = false) {
-  if (kind == 0) return "";
-  return uel() + jobMode(kind) + (passThrough ? attribute(kind, kHostAddress) : "") + attribute(kind, "NLPP=1") +
-         attribute(kind, "JOAU=@bob\\pc1") + enterLanguage(kind);
-}
 
 struct DialectCase {
   const char* name;
@@ -64,7 +31,7 @@ TEST_P(DialectTest, HeaderAndTrailerAroundThePostScript) {
   const Job job = print({.start = c.start, .pages = c.pages});
   ASSERT_TRUE(job.printed);
   ASSERT_FALSE(job.postscript.empty()) << visible(job.bytes.substr(0, 400));
-  EXPECT_EQ(visible(job.header), visible(ownerHeader(c.kind, c.path == Path::PassThrough)));
+  EXPECT_EQ(visible(job.header), visible(ownerHeader(c.kind, c.path)));
   EXPECT_EQ(visible(job.trailer), visible(trailerOf(c.kind)));
   if (c.kind != 0) {
     EXPECT_EQ(checkJobHeader(job.header), "");
@@ -185,14 +152,8 @@ TEST_P(ProofExampleTest, HeaderOfTheWorkedExample) {
                                       // the job name is then the document name (item 2)
                                       {PrivateSetting::Text, "$SpecifyDocName", "Auto"}}});
   ASSERT_TRUE(job.printed);
-  const std::string expected = uel() +
-                               "@PJL SET JOBMODE=PRINTER\r\n"
-                               "@PJL SET HOLD=PROOF\r\n"
-                               "@PJL SET USERNAME=\"alice\"\r\n"
-                               "@PJL SET JOBNAME=\"report\"\r\n"
-                               "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n";
-  EXPECT_EQ(visible(job.header), visible(expected));
-  EXPECT_EQ(visible(job.trailer), visible(uel() + "@PJL EOJ\r\n"));
+  EXPECT_EQ(visible(job.header), visible(proofExampleHeader()));
+  EXPECT_EQ(visible(job.trailer), visible(trailerOf(2)));
   EXPECT_EQ(checkJobHeader(job.header), "");
 }
 INSTANTIATE_TEST_SUITE_P(Timings, ProofExampleTest, testing::Values(StreamStart::AtStartDoc, StreamStart::AtFirstPage));
@@ -203,7 +164,7 @@ struct FrameOptionCase {
   const char* feature;
   const char* option;
   bool header;
-  bool trailer;  // both false today; kept for options that suppress only one
+  bool trailer;
 };
 
 class FrameOptionTest : public E2eTest, public testing::WithParamInterface<FrameOptionCase> {};
@@ -222,7 +183,8 @@ TEST_P(FrameOptionTest, HeaderAndTrailerPresence) {
 }
 
 const FrameOptionCase kFrameOptions[] = {
-    // "%CtrlDAfter" is fixed "False" by the host's core driver, so its case cannot be printed.
+    // "%CtrlDAfter" keeps the header and drops the trailer, but it is the printer's
+    // setting, not the job's: CtrlDTest prints it.
     {"Eps", "%OutputFormat", "EPS", false, false},
     {"Archive", "%OutputFormat", "Archive", false, false},
 };

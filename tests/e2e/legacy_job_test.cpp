@@ -3,6 +3,7 @@
 // same job-control frame as the newer generation writes for the same settings.
 #include <filesystem>
 
+#include "jcl_expect.h"
 #include "legacy_fixture.h"
 #include "pjl_grammar.h"
 
@@ -86,13 +87,8 @@ TEST_F(LegacyTest, ProofJobHeaderByteForByte) {
   useOlderGeneration();
   const Job job = print({.pages = 2, .copies = 2, .settings = kProof});
   ASSERT_TRUE(job.printed);
-  EXPECT_EQ(visible(job.header), visible(std::string(kUel) +
-                                         "@PJL SET JOBMODE=PRINTER\r\n"
-                                         "@PJL SET HOLD=PROOF\r\n"
-                                         "@PJL SET USERNAME=\"alice\"\r\n"
-                                         "@PJL SET JOBNAME=\"report\"\r\n"
-                                         "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n"));
-  EXPECT_EQ(visible(job.trailer), visible(std::string(kUel) + "@PJL EOJ\r\n"));
+  EXPECT_EQ(visible(job.header), visible(proofExampleHeader()));
+  EXPECT_EQ(visible(job.trailer), visible(trailerOf(2)));
 }
 
 // The core driver loads the kernel-mode build as the engine does: its module
@@ -143,7 +139,7 @@ TEST_P(LegacyMissingTest, PrintingGoesOn) {
   EXPECT_EQ(visible(older.header), visible(newer.header));
   EXPECT_NE(older.header, "");
   EXPECT_EQ(older.header.find(c.absent), std::string::npos) << visible(older.header);
-  EXPECT_EQ(older.trailer, std::string(kUel) + "@PJL EOJ\r\n");
+  EXPECT_EQ(older.trailer, trailerOf(2));
 }
 
 const MissingCase kMissing[] = {

@@ -2,7 +2,7 @@
 // header without what they would have given.
 #include <filesystem>
 
-#include "e2e_fixture.h"
+#include "jcl_expect.h"
 
 namespace e2e {
 namespace {
@@ -10,11 +10,8 @@ namespace {
 using host::render::StreamStart;
 
 // Kind 3 owner form, pass-through (the path that asks the job-owner library):
-// no host-address attribute without the library, the rest unchanged.
-std::string headerWithoutOwnerStrings() {
-  return std::string(kUel) + "@PJL JOB MODE=PRINTER\r\n@PJL SET JOBATTR=\"@NLPP=1\"\r\n"
-         "@PJL SET JOBATTR=\"@JOAU=@bob\\pc1\"\r\n@PJL ENTER LANGUAGE=POSTSCRIPT\r\n";
-}
+// no host-address attribute without the library, so the deferred path's header.
+std::string headerWithoutOwnerStrings() { return ownerHeader(3, Path::Deferred); }
 
 class MissingPartsTest : public E2eTest, public testing::WithParamInterface<StreamStart> {
  protected:
@@ -35,7 +32,7 @@ TEST_P(MissingPartsTest, NoJobOwnerLibrary) {
   ASSERT_TRUE(job.printed);
   ASSERT_FALSE(job.postscript.empty());
   EXPECT_EQ(visible(job.header), visible(headerWithoutOwnerStrings()));
-  EXPECT_EQ(visible(job.trailer), visible(std::string(kUel) + "@PJL EOJ\r\n"));
+  EXPECT_EQ(visible(job.trailer), visible(trailerOf(3)));
 }
 
 // The monitor is asked for but none is registered: no client id, printing goes on.
@@ -48,7 +45,7 @@ TEST_P(MissingPartsTest, NoDocumentMonitor) {
   ASSERT_TRUE(job.printed);
   ASSERT_FALSE(job.postscript.empty());
   EXPECT_EQ(job.header.find("JCID"), std::string::npos) << visible(job.header);
-  EXPECT_EQ(job.trailer, std::string(kUel) + "@PJL EOJ\r\n");
+  EXPECT_EQ(job.trailer, trailerOf(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, MissingPartsTest, testing::Values(StreamStart::AtStartDoc, StreamStart::AtFirstPage));

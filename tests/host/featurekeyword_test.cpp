@@ -52,21 +52,8 @@ TEST(FeatureKeywordTest, FormatsWhatItParses) {
   EXPECT_EQ(host::coreui::parseFeatureKeywords(bytes, problem), records);
 }
 
-class StickyTest : public printer_test::PrinterTest {
+class StickyTest : public printer_test::OpenedPrinterTest {
  protected:
-  void SetUp() override {
-    open();
-    ASSERT_EQ(ui_->printerEvent(PRINTER_EVENT_INITIALIZE), S_OK);
-    std::string stored;
-    ASSERT_TRUE(ui_->storeDefaultDevmode(stored)) << stored;
-    ui_.reset();
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(printer_test::kPrinter), &printer_, &defaults));
-  }
-  void TearDown() override {
-    if (printer_) ClosePrinter(printer_);
-  }
-
   void store(const std::string& records, std::optional<DWORD> size = std::nullopt) {
     ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"FeatureKeyword"), REG_BINARY,
                               reinterpret_cast<BYTE*>(const_cast<char*>(records.data())),
@@ -116,8 +103,6 @@ class StickyTest : public printer_test::PrinterTest {
     }
     return out;
   }
-
-  HANDLE printer_ = nullptr;
 };
 
 struct ReadCase {

@@ -52,4 +52,25 @@ class PrinterTest : public testing::Test {
   std::unique_ptr<host::coreui::PrinterUI> ui_;
 };
 
+// The printer initialised as the spooler does when it is added, its default
+// DEVMODE stored, then opened with full access as printer_; the
+// user-interface side closed again.
+class OpenedPrinterTest : public PrinterTest {
+ protected:
+  void SetUp() override {
+    open();
+    ASSERT_EQ(ui_->printerEvent(PRINTER_EVENT_INITIALIZE), S_OK);
+    std::string stored;
+    ASSERT_TRUE(ui_->storeDefaultDevmode(stored)) << stored;
+    ui_.reset();
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer_, &defaults));
+  }
+  void TearDown() override {
+    if (printer_) ClosePrinter(printer_);
+  }
+
+  HANDLE printer_ = nullptr;
+};
+
 }  // namespace printer_test

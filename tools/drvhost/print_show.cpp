@@ -30,6 +30,8 @@ std::string readable(std::string_view line) {
   for (unsigned char c : line) {
     if (c == 0x1B) {
       out += "<ESC>";
+    } else if (c == 0x04) {
+      out += "<EOT>";
     } else if (c < 0x20 || c == 0x7F) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "<%02X>", c);
