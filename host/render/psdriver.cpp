@@ -246,6 +246,13 @@ void PsDriver::command(Pdev& pdev, DWORD index) {
   m_plugin->ps()->Command(pdev.devobj(), index, nullptr, 0, &result);
 }
 
+// An EPS or archive file is a document, not a device job: no end-of-job byte.
+bool PsDriver::endsWithCtrlD(const Pdev& pdev) const {
+  if (pdev.ctrlDAfter() != kCtrlDOn) return false;
+  auto format = renderOption(pdev, "%OutputFormat");
+  return !format || (*format != "EPS" && *format != "Archive");
+}
+
 bool PsDriver::portability(const Pdev& pdev) const {
   auto format = renderOption(pdev, "%OutputFormat");
   return format && *format == "Portability";
@@ -361,7 +368,7 @@ BOOL PsDriver::ownEndDoc(Pdev& pdev, FLONG flags) {
   command(pdev, PSINJECT_EOF);
   text(pdev, line("%%EOF"));
   // The byte is the stream's last, so the plug-in's end-of-stream text follows it.
-  if (pdev.ctrlDAfter() == kCtrlDOn) text(pdev, kEndOfJob);
+  if (endsWithCtrlD(pdev)) text(pdev, kEndOfJob);
   command(pdev, PSINJECT_ENDSTREAM);
   return !doc.failed;
 }

@@ -95,6 +95,7 @@ class PsDriver {
   void beginStream(Pdev& pdev);
   void beginPage(Pdev& pdev);
   bool portability(const Pdev& pdev) const;
+  bool endsWithCtrlD(const Pdev& pdev) const;
   std::string setupFeatures(const Pdev& pdev) const;
   void trace(const std::string& what) const;
 

@@ -71,8 +71,8 @@ const CtrlDCase kCtrlDCases[] = {
 INSTANTIATE_TEST_SUITE_P(Dialects, CtrlDFrameTest, testing::ValuesIn(kCtrlDCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// An EPS or archive job has no job-control frame at all; the printer's Ctrl-D still ends it.
-TEST_F(CtrlDTest, NoHeaderFormatsStayBareWithCtrlD) {
+// An EPS or archive file has no job-control frame and no end-of-job byte.
+TEST_F(CtrlDTest, FileFormatsStayBareWithCtrlD) {
   setCtrlDAfter("True");
   for (const char* format : {"EPS", "Archive"}) {
     for (Path path : {Path::Deferred, Path::PassThrough}) {
@@ -81,7 +81,7 @@ TEST_F(CtrlDTest, NoHeaderFormatsStayBareWithCtrlD) {
       const Job job = print({.features = {{"%OutputFormat", format}}});
       ASSERT_TRUE(job.printed);
       EXPECT_EQ(visible(job.header), "");
-      EXPECT_EQ(visible(job.trailer), visible(kEndOfJob));
+      EXPECT_EQ(visible(job.trailer), "");
     }
   }
 }
