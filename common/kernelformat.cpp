@@ -1,5 +1,5 @@
 // The kernel-mode build's own _snprintf/_vsnprintf: a driver links its runtime
-// statically, so the formatter lives in the module. The Microsoft rules of the
+// statically, so the formatter lives in the module. Windows' rules for the
 // narrow formatter: %s is char text and %S WCHAR text (into the ANSI code page
 // through the engine), %ld is 32 bits, %I64d/%I32d/%Id and %lld as on Windows,
 // %p in 16 upper-case hex digits, NULL texts as "(null)", %n writes nothing.
