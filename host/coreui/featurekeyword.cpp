@@ -13,15 +13,17 @@ constexpr char16_t kSizeValue[] = u"FeatureKeywordSize";
 LPWSTR valueName(const char16_t* name) { return const_cast<LPWSTR>(name); }
 
 bool takesOption(std::string_view feature, std::string_view option, const PpdModel& model) {
-  if (feature == kCtrlDAfterFeature) {
-    return std::find(std::begin(kCtrlDAfterOptions), std::end(kCtrlDAfterOptions), option) !=
-           std::end(kCtrlDAfterOptions);
-  }
+  if (feature == kCtrlDAfterFeature) return isCtrlDAfterOption(option);
   const FeatureInfo* info = model.feature(feature);
   return info && isInstallable(*info) && info->option(option);
 }
 
 }  // namespace
+
+bool isCtrlDAfterOption(std::string_view option) {
+  return std::find(std::begin(kCtrlDAfterOptions), std::end(kCtrlDAfterOptions), option) !=
+         std::end(kCtrlDAfterOptions);
+}
 
 bool isInstallable(const FeatureInfo& feature) { return !feature.driverFeature && feature.group == kInstallableGroup; }
 

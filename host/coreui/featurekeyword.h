@@ -21,6 +21,7 @@ namespace host::coreui {
 inline constexpr std::string_view kCtrlDAfterFeature = "%CtrlDAfter";
 inline constexpr std::string_view kCtrlDAfterDefault = "False";
 inline constexpr std::string_view kCtrlDAfterOptions[] = {"True", "False"};
+bool isCtrlDAfterOption(std::string_view option);
 
 // A printer-description feature of the installable options group.
 bool isInstallable(const FeatureInfo& feature);

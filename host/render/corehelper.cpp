@@ -27,7 +27,6 @@ constexpr OutputFormatName kOutputFormats[] = {
     {"SpeedOptimized", "Speed"},
     {"PortabilityOptimized", "Portability"},
 };
-constexpr std::string_view kOutputFormat = "%OutputFormat";
 constexpr std::string_view kOrientation = "%Orientation";
 
 template <class F>

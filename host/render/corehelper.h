@@ -16,6 +16,8 @@ namespace host::render {
 
 class Pdev;
 
+inline constexpr std::string_view kOutputFormat = "%OutputFormat";
+
 // The option of a feature as the rendering side answers it; nullopt for a
 // feature it does not know.
 std::optional<std::string> renderOption(const Pdev& pdev, std::string_view feature);

@@ -249,12 +249,12 @@ void PsDriver::command(Pdev& pdev, DWORD index) {
 // An EPS or archive file is a document, not a device job: no end-of-job byte.
 bool PsDriver::endsWithCtrlD(const Pdev& pdev) const {
   if (pdev.ctrlDAfter() != kCtrlDOn) return false;
-  auto format = renderOption(pdev, "%OutputFormat");
+  auto format = renderOption(pdev, kOutputFormat);
   return !format || (*format != "EPS" && *format != "Archive");
 }
 
 bool PsDriver::portability(const Pdev& pdev) const {
-  auto format = renderOption(pdev, "%OutputFormat");
+  auto format = renderOption(pdev, kOutputFormat);
   return format && *format == "Portability";
 }
 

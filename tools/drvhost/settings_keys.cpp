@@ -310,30 +310,28 @@ bool storeInstalledOptions(HANDLE printer, const PpdModel& model, const std::vec
   auto options = installedOptions(printer, model, error);
   if (!options) return false;
   for (const Setting& change : changes) {
-    if (change.key == host::coreui::kCtrlDAfterFeature) {
-      const auto& allowed = host::coreui::kCtrlDAfterOptions;
-      if (std::find(std::begin(allowed), std::end(allowed), change.value) == std::end(allowed)) {
+    std::string key = change.key;
+    if (key == host::coreui::kCtrlDAfterFeature) {
+      if (!host::coreui::isCtrlDAfterOption(change.value)) {
         error = "bad option " + quoted(change) + ": True or False expected";
         return false;
       }
-      for (Setting& o : *options) {
-        if (o.key == change.key) o.value = change.value;
+    } else {
+      CHAR keyword[kKeywordBytes];
+      if (!prefix.toPpdKeyword(change.key.c_str(), keyword, sizeof keyword)) keyword[0] = '\0';
+      const FeatureInfo* feature = model.feature(keyword);
+      if (!feature || !isInstallable(*feature)) {
+        error = "bad option " + quoted(change) + ": no installable option \"" + change.key + "\"";
+        return false;
       }
-      continue;
-    }
-    CHAR keyword[kKeywordBytes];
-    if (!prefix.toPpdKeyword(change.key.c_str(), keyword, sizeof keyword)) keyword[0] = '\0';
-    const FeatureInfo* feature = model.feature(keyword);
-    if (!feature || !isInstallable(*feature)) {
-      error = "bad option " + quoted(change) + ": no installable option \"" + change.key + "\"";
-      return false;
-    }
-    if (!feature->option(change.value)) {
-      error = "bad option " + quoted(change) + ": one of " + joined(optionNames(*feature)) + " expected";
-      return false;
+      if (!feature->option(change.value)) {
+        error = "bad option " + quoted(change) + ": one of " + joined(optionNames(*feature)) + " expected";
+        return false;
+      }
+      key = feature->keyword;
     }
     for (Setting& o : *options) {
-      if (o.key == feature->keyword) o.value = change.value;
+      if (o.key == key) o.value = change.value;
     }
   }
   std::vector<host::coreui::FeatureOption> records;
