@@ -19,11 +19,12 @@
 #include <string>
 
 #include "common/coremain.h"
+#include "driver_settings.h"
 #include "fresh_machine.h"
 
 namespace coretest {
 
-inline constexpr char16_t kSettingsKey[] = u"Software\\Tevra\\Tevra PostScript Printer Driver\\";
+using testsupport::kSettingsKey;
 inline constexpr char16_t kModuleName[] = u"kalptest.dll";
 
 inline const RESOURCE_ENTRY kFakeModelStrings[] = {
@@ -49,11 +50,7 @@ struct Settings {
 inline Settings logAt(DWORD level) { return Settings().level(level); }
 
 inline void setValue(LPCWSTR name, DWORD type, const void* data, DWORD size) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
-  RegCloseKey(key);
+  testsupport::setSettingValue(name, type, data, size);
 }
 
 inline void writeSettings(const Settings& settings) {

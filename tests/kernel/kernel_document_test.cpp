@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "driver_settings.h"
 #include "fresh_machine.h"
 #include "host/engine/engine.h"
 #include "renderer/renderingunknown.h"
@@ -31,7 +32,6 @@ namespace {
 
 using DllInitializeFn = ULONG (*)(ULONG);
 
-constexpr char16_t kSettingsKey[] = u"Software\\Tevra\\Tevra PostScript Printer Driver\\";
 
 // The core driver's helper: the options it knows, and every keyword asked for.
 class FakeCore : public IPrintCorePS2 {
@@ -307,13 +307,7 @@ TEST_F(KernelDocument, DocumentStartGivesOnlyJobIdDocumentAndPagesPerSheet) {
 }
 
 TEST_F(KernelDocument, NoLogIsWrittenWhateverTheDebugLevel) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  const DWORD level = 1;
-  ASSERT_EQ(RegSetValueExW(key, u"DebugLevel", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&level), sizeof(level)),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  testsupport::setDebugLevel(1);
   addPrinter(u"QVP4500.PPD");
   startDocument();
   // Refusals that the user-mode plug-in logs.

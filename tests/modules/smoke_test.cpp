@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "driver_settings.h"
 #include "fresh_machine.h"
 
 namespace {
 
-const char16_t kSettingsKey[] = u"Software\\Tevra\\Tevra PostScript Printer Driver\\";
+using testsupport::kSettingsKey;
 
 struct Deliverable {
   const char* fileName;

@@ -23,22 +23,15 @@
 
 #include "common/coremain.h"
 #include "common/jobinfo.h"
+#include "driver_settings.h"
 #include "fresh_machine.h"
 #include "renderer/renderingfunction.h"
 #include "renderer/renderingunknown.h"
 
 namespace rendertest {
 
-inline constexpr char16_t kSettingsKey[] = u"Software\\Tevra\\Tevra PostScript Printer Driver\\";
-
-inline void setDebugLevel(DWORD level) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExW(key, u"DebugLevel", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&level), sizeof(level)),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-}
+using testsupport::kSettingsKey;
+using testsupport::setDebugLevel;
 
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -19,13 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "driver_settings.h"
 #include "fresh_machine.h"
 
 namespace uitest {
 
 inline constexpr char16_t kPrinter[] = u"Lumaprint 4150D";
 inline constexpr char16_t kDriver[] = u"Tevra Color Lumaprint 4150D PS";
-inline constexpr char16_t kSettingsKey[] = u"Software\\Tevra\\Tevra PostScript Printer Driver\\";
+using testsupport::kSettingsKey;
 inline constexpr char kModelPpd[] = "TVLP4150.PPD";
 inline constexpr char kTestPpd[] = "QVTEST.PPD";
 inline constexpr DWORD kModelCapability = 0x002BFEEA;
@@ -46,14 +47,7 @@ inline void addModelPrinter(const std::string& ppd, const std::u16string& printe
   ASSERT_TRUE(sim::addPrinter({.name = printer, .driverName = kDriver, .devMode = std::move(devMode)}));
 }
 
-inline void setDebugLevel(DWORD level) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExW(key, u"DebugLevel", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&level), sizeof(level)),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-}
+using testsupport::setDebugLevel;
 
 // An open printer handle, closed with the object.
 class Printer {
