@@ -22,9 +22,7 @@ class OlderCtrlDTest : public LegacyTest, public testing::WithParamInterface<Old
 
 TEST_P(OlderCtrlDTest, HeaderWithoutTrailerAsTheNewerGeneration) {
   const OlderCtrlDCase& c = GetParam();
-  setData(u"OEMSupportJCL", static_cast<DWORD>(c.kind));
-  setCapability(0);
-  setData(u"OEMSpecifyJobOwner", 0);
+  setJobControl(c.kind);
   setPassThrough(c.passThrough);
   setCtrlDAfter("True");
   const Job newer = print({.start = c.start, .pages = 2});

@@ -16,9 +16,7 @@ using host::render::StreamStart;
 class CtrlDTest : public E2eTest {
  protected:
   void frame(int kind, Path path) {
-    setData(u"OEMSupportJCL", static_cast<DWORD>(kind));
-    setCapability(0);
-    setData(u"OEMSpecifyJobOwner", 0);
+    setJobControl(kind);
     setPassThrough(path == Path::PassThrough);
   }
 };

@@ -37,9 +37,7 @@ std::string withoutId(std::string header) {
 class DocMonChainTest : public E2eTest {
  protected:
   void monitoredPrinter(Path path, DWORD capability = kMonitorCapability) {
-    setData(u"OEMSupportJCL", 1);
-    setCapability(capability);
-    setData(u"OEMSpecifyJobOwner", 0);
+    setJobControl(1, capability);
     setPassThrough(path == Path::PassThrough);
   }
   static JobRequest request(bool useMonitor = true) {

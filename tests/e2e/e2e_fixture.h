@@ -94,6 +94,12 @@ class E2eTest : public printer_test::OpenedPrinterTest {
     ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"OEMSupportCapability"), REG_BINARY, value, 16),
               static_cast<DWORD>(ERROR_SUCCESS));
   }
+  // The job-control frame: dialect, capability bits and job-owner mode.
+  void setJobControl(DWORD kind, DWORD capability = 0, DWORD ownerMode = 0) {
+    setData(u"OEMSupportJCL", kind);
+    setCapability(capability);
+    setData(u"OEMSpecifyJobOwner", ownerMode);
+  }
   // Feature 0 of "OEMDisablePSFeatures": set is the pass-through path.
   void setPassThrough(bool on) { setData(u"OEMDisablePSFeatures", on ? 1 : 0); }
   // The installable hard disk, as the core driver keeps installable options.

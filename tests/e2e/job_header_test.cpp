@@ -24,9 +24,7 @@ class DialectTest : public E2eTest, public testing::WithParamInterface<DialectCa
 
 TEST_P(DialectTest, HeaderAndTrailerAroundThePostScript) {
   const auto& c = GetParam();
-  setData(u"OEMSupportJCL", static_cast<DWORD>(c.kind));
-  setCapability(0);
-  setData(u"OEMSpecifyJobOwner", 0);
+  setJobControl(c.kind);
   setPassThrough(c.path == Path::PassThrough);
   const Job job = print({.start = c.start, .pages = c.pages});
   ASSERT_TRUE(job.printed);
@@ -79,9 +77,7 @@ struct CapabilityCase {
 class CapabilityTest : public E2eTest, public testing::WithParamInterface<CapabilityCase> {};
 
 TEST_P(CapabilityTest, OwnerAndBannerGroups) {
-  setData(u"OEMSupportJCL", 1);
-  setCapability(GetParam().bits);
-  setData(u"OEMSpecifyJobOwner", 0);
+  setJobControl(1, GetParam().bits);
   const Job job = print({.settings = GetParam().settings});
   ASSERT_TRUE(job.printed);
   EXPECT_EQ(visible(job.header), visible(uel() + jobMode(1) + GetParam().body + enterLanguage(1)));
@@ -119,9 +115,7 @@ struct OwnerModeCase {
 class OwnerModeTest : public E2eTest, public testing::WithParamInterface<OwnerModeCase> {};
 
 TEST_P(OwnerModeTest, JobOwnerAttribute) {
-  setData(u"OEMSupportJCL", 1);
-  setCapability(0);
-  setData(u"OEMSpecifyJobOwner", GetParam().mode);
+  setJobControl(1, 0, GetParam().mode);
   const Job job = print({});
   ASSERT_TRUE(job.printed);
   EXPECT_EQ(visible(job.header),
@@ -172,9 +166,7 @@ class FrameOptionTest : public E2eTest, public testing::WithParamInterface<Frame
 TEST_P(FrameOptionTest, HeaderAndTrailerPresence) {
   for (int kind = 1; kind <= 3; ++kind) {
     SCOPED_TRACE(kind);
-    setData(u"OEMSupportJCL", static_cast<DWORD>(kind));
-    setCapability(0);
-    setData(u"OEMSpecifyJobOwner", 0);
+    setJobControl(kind);
     const Job job = print({.features = {{GetParam().feature, GetParam().option}}});
     ASSERT_TRUE(job.printed);
     EXPECT_EQ(visible(job.header), visible(GetParam().header ? ownerHeader(kind) : ""));

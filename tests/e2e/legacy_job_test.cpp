@@ -34,9 +34,7 @@ class LegacyFrameTest : public LegacyTest, public testing::WithParamInterface<Fr
 
 TEST_P(LegacyFrameTest, SameFrameAsTheNewerGeneration) {
   const FrameCase& c = GetParam();
-  setData(u"OEMSupportJCL", c.dialect);
-  setCapability(0);
-  setData(u"OEMSpecifyJobOwner", 0);
+  setJobControl(c.dialect);
   setPassThrough(c.passThrough);
   if (c.secureUser) setText(u"OEMSecurePrintUserName", c.secureUser);
   if (c.securePin) setText(u"OEMSecurePrintPIN", c.securePin);
@@ -121,9 +119,7 @@ class LegacyMissingTest : public LegacyTest, public testing::WithParamInterface<
 
 TEST_P(LegacyMissingTest, PrintingGoesOn) {
   const MissingCase& c = GetParam();
-  setData(u"OEMSupportJCL", 3);
-  setCapability(c.capability);
-  setData(u"OEMSpecifyJobOwner", 0);
+  setJobControl(3, c.capability);
   setPassThrough(true);
   if (c.removedFile) {
     std::filesystem::path file;

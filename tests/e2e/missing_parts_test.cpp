@@ -16,9 +16,7 @@ std::string headerWithoutOwnerStrings() { return ownerHeader(3, Path::Deferred);
 class MissingPartsTest : public E2eTest, public testing::WithParamInterface<StreamStart> {
  protected:
   void frame() {
-    setData(u"OEMSupportJCL", 3);
-    setCapability(0);
-    setData(u"OEMSpecifyJobOwner", 0);
+    setJobControl(3);
     setPassThrough(true);
   }
 };

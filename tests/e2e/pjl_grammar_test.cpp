@@ -69,9 +69,7 @@ struct InjectionCase {
 class InjectionTest : public E2eTest, public testing::WithParamInterface<InjectionCase> {};
 
 TEST_P(InjectionTest, ControlBytesAndQuotesCannotStartACommand) {
-  setData(u"OEMSupportJCL", static_cast<DWORD>(GetParam().kind));
-  setCapability(GetParam().capability);
-  setData(u"OEMSpecifyJobOwner", 0);
+  setJobControl(GetParam().kind, GetParam().capability);
   setPassThrough(true);
   setText(u"OEMSecurePrintUserName", u"al\"i\r\nce\x1b");
   fitHardDisk();

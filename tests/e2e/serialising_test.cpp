@@ -52,9 +52,7 @@ class SerialisingTest : public LegacyTest {
     return out;
   }
   void frame(bool passThrough) {
-    setData(u"OEMSupportJCL", 2);
-    setCapability(0);
-    setData(u"OEMSpecifyJobOwner", 0);
+    setJobControl(2);
     setPassThrough(passThrough);
     useOlderGeneration();
   }
