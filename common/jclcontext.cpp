@@ -253,19 +253,19 @@ static FARPROC jobOwnerEntry(JobOwnerEntry entry) {
 
 int callJobOwnerFromInput(WORD wCode, LPCWSTR pszName, WORD wPagesPerSheet, WORD wPaperSource, LPSTR pszOut,
                           WORD* pwLen, WORD* pwErr) {
-  PFN_VLGETHJCLSTRINGOFJOBOWNERFROMINPUTW pfn =
-      (PFN_VLGETHJCLSTRINGOFJOBOWNERFROMINPUTW)jobOwnerEntry(JOBOWNER_FROM_INPUT);
+  PFN_VLGetHJCLStringOfJobOwnerFromInputW pfn =
+      (PFN_VLGetHJCLStringOfJobOwnerFromInputW)jobOwnerEntry(JOBOWNER_FROM_INPUT);
   return pfn != NULL ? pfn(wCode, pszName, wPagesPerSheet, wPaperSource, pszOut, pwLen, pwErr) : 0;
 }
 
 int callJobOwnerFromUserHost(WORD wCode, WORD wPagesPerSheet, WORD wPaperSource, LPSTR pszOut, WORD* pwLen,
                              WORD* pwErr) {
-  PFN_VLGETHJCLSTRINGOFJOBOWNERSTRINGFROMUSERHOSTNAME pfn =
-      (PFN_VLGETHJCLSTRINGOFJOBOWNERSTRINGFROMUSERHOSTNAME)jobOwnerEntry(JOBOWNER_FROM_USER_HOST);
+  PFN_VLGetHJCLStringOfJobOwnerStringFromUserHostName pfn =
+      (PFN_VLGetHJCLStringOfJobOwnerStringFromUserHostName)jobOwnerEntry(JOBOWNER_FROM_USER_HOST);
   return pfn != NULL ? pfn(wCode, wPagesPerSheet, wPaperSource, pszOut, pwLen, pwErr) : 0;
 }
 
 int callHostAddress(LPSTR pszOut, WORD* pwLen, WORD* pwErr) {
-  PFN_VLGETHJCLSTRINGOFHOSTADDRESS pfn = (PFN_VLGETHJCLSTRINGOFHOSTADDRESS)jobOwnerEntry(JOBOWNER_HOST_ADDRESS);
+  PFN_VLGetHJCLStringOfHostAddress pfn = (PFN_VLGetHJCLStringOfHostAddress)jobOwnerEntry(JOBOWNER_HOST_ADDRESS);
   return pfn != NULL ? pfn(pszOut, pwLen, pwErr) : 0;
 }

@@ -7,6 +7,8 @@
 #include <wingdi.h>
 
 #include "common/textrule.h"
+// The job-owner library's codes and export types.
+#include "jobowner/kalzown32.h"
 
 class DevmodeValues;
 class JobInfo;
@@ -29,11 +31,6 @@ enum JclKind {
 #define JCLRULE_ACCOUNT_DOCNAME 7
 #define JCLRULE_JOB_NAME 8
 
-// Owner-string codes the core passes to the job-owner library.
-#define OWNERCODE_PLAIN 1
-#define OWNERCODE_TYPED 3
-#define OWNERCODE_TYPED_ADDRESS 4
-
 // Form 1: the header carries the library's owner attribute string as it is.
 #define DOCSERVER_FORM_OWNER_STRING 1
 
@@ -45,16 +42,6 @@ struct DocServerEntry {
   DWORD bOwnerPasswordAllowed;
 };
 static_assert(sizeof(DocServerEntry) == 16, "DocServerEntry is four 32-bit fields");
-
-// The exports of the job-owner library that the core binds by name.
-typedef int(WINAPI* PFN_VLISVALIDJOBOWNERSTRINGCODEANDLENGTHW)(WORD wCode, LPCWSTR pszText, WORD* pwErr);
-typedef int(WINAPI* PFN_VLGETHJCLSTRINGOFJOBOWNERFROMINPUTW)(WORD wCode, LPCWSTR pszName, WORD wPagesPerSheet,
-                                                             WORD wPaperSource, LPSTR pszOut, WORD* pwLen, WORD* pwErr);
-typedef int(WINAPI* PFN_VLGETHJCLSTRINGOFJOBOWNERSTRINGFROMUSERHOSTNAME)(WORD wCode, WORD wPagesPerSheet,
-                                                                         WORD wPaperSource, LPSTR pszOut, WORD* pwLen,
-                                                                         WORD* pwErr);
-typedef int(WINAPI* PFN_VLGETHJCLSTRINGOFHOSTADDRESS)(LPSTR pszOut, WORD* pwLen, WORD* pwErr);
-typedef int(WINAPI* PFN_VLGETHJCLSTRINGOFNUP)(WORD wNupCode, LPSTR pszOut, WORD* pwLen, WORD* pwErr);
 
 class JclContext {
  public:
