@@ -7,6 +7,7 @@
 #include "common/dmvalue.h"
 #include "common/jobinfo.h"
 #include "common/pdvalue.h"
+#include "common/portinfo.h"
 #include "common/ppdlookup.h"
 
 // Private settings.
@@ -86,30 +87,6 @@ static const CHAR kFmtStartTime[] = "%4d:%02d:%02d:%02d:%02d";
 #define START_TIME_BYTES 32
 #define SECURE_PRINT_EMPTY_NAME_A 4
 #define SECURE_PRINT_EMPTY_NAME_B 7
-
-static BOOL isLeapYear(int iYear) { return (iYear % 4 == 0 && iYear % 100 != 0) || iYear % 400 == 0; }
-
-static WORD daysInMonth(WORD wYear, WORD wMonth) {
-  static const WORD kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (wMonth < 1 || wMonth > 12) return 31;
-  return (wMonth == 2 && isLeapYear(wYear)) ? 29 : kDays[wMonth - 1];
-}
-
-void jclNextStartTime(const SYSTEMTIME* pNow, DWORD dwHourMinute, SYSTEMTIME* pStart) {
-  *pStart = *pNow;
-  pStart->wHour = (WORD)((dwHourMinute >> 8) & 0xFF);
-  pStart->wMinute = (WORD)(dwHourMinute & 0xFF);
-  pStart->wSecond = 0;
-  pStart->wMilliseconds = 0;
-  BOOL bEarlier = pStart->wHour < pNow->wHour || (pStart->wHour == pNow->wHour && pStart->wMinute < pNow->wMinute);
-  if (!bEarlier) return;
-  pStart->wDayOfWeek = (WORD)((pStart->wDayOfWeek + 1) % 7);
-  if (++pStart->wDay <= daysInMonth(pStart->wYear, pStart->wMonth)) return;
-  pStart->wDay = 1;
-  if (++pStart->wMonth <= 12) return;
-  pStart->wMonth = 1;
-  ++pStart->wYear;
-}
 
 JclWriter::JclWriter(JclContext* pContext, const DEVMODEW* pdm, PDValue* pPDValue, JobInfo* pJobInfo)
     : m_pContext(pContext), m_pdm(pdm), m_pPDValue(pPDValue), m_pJobInfo(pJobInfo), m_bAppendFailed(0), m_iHeaderHoldType(JCL_HOLD_NONE) {}
@@ -357,13 +334,14 @@ void JclWriter::writeStartTime(JclDialect* pOut) {
   DevmodeValues* pValues = m_pContext->devmodeValues();
   DWORD dwHourMinute = 0;
   if (pValues == NULL || !pValues->getDword(kKeyStartPrintTime, &dwHourMinute, FALSE)) return;
-  SYSTEMTIME now;
-  SYSTEMTIME start;
-  GetLocalTime(&now);
-  jclNextStartTime(&now, dwHourMinute, &start);
+  LONGLONG llBias = 0;
+  const LONGLONG llNow = currentUtcSeconds(&llBias);
+  const struct tm* pStart =
+      nextStartTime((time_t)llNow, (int)(dwHourMinute & 0xFF), (int)((dwHourMinute >> 8) & 0xFF));
+  if (pStart == NULL) return;
   CHAR szTime[START_TIME_BYTES];
-  _snprintf(szTime, sizeof(szTime), kFmtStartTime, (int)start.wYear, (int)start.wMonth, (int)start.wDay,
-            (int)start.wHour, (int)start.wMinute);
+  _snprintf(szTime, sizeof(szTime), kFmtStartTime, pStart->tm_year + 1900, pStart->tm_mon + 1, pStart->tm_mday,
+            pStart->tm_hour, pStart->tm_min);
   szTime[sizeof(szTime) - 1] = '\0';
   pOut->writeAttribute(kAttrStartTime, szTime);
 }

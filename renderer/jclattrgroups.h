@@ -79,7 +79,3 @@ class JclWriter {
   BYTE m_bAppendFailed;
   int m_iHeaderHoldType;
 };
-
-// The next local time of day hour * 256 + minute after now (today when not
-// earlier than now's hour and minute), seconds 0.
-void jclNextStartTime(const SYSTEMTIME* pNow, DWORD dwHourMinute, SYSTEMTIME* pStart);

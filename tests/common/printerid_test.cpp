@@ -243,4 +243,29 @@ TEST(PortInfoTest, NextStartTime) {
   }
 }
 
+TEST(PortInfoTest, NextStartTimeCrossesMonthsAndYears) {
+  FreshMachine machine;  // Tokyo, UTC + 9 hours
+  struct Date {
+    int year, month, day, hour, minute;
+  };
+  struct Case {
+    Date now;
+    int hour, minute;
+    Date start;
+  } const cases[] = {
+      {{2026, 12, 31, 9, 30}, 8, 0, {2027, 1, 1, 8, 0}},
+      {{2026, 3, 10, 9, 30}, 9, 30, {2026, 3, 10, 9, 30}},
+      {{2028, 2, 28, 23, 0}, 1, 0, {2028, 2, 29, 1, 0}},
+      {{2027, 2, 28, 23, 0}, 1, 0, {2027, 3, 1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    const LONGLONG local = civilSeconds(c.now.year, c.now.month, c.now.day, c.now.hour, c.now.minute, 15);
+    struct tm* time = nextStartTime(static_cast<time_t>(local - 9 * 3600), c.minute, c.hour);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(std::vector<int>({time->tm_year + 1900, time->tm_mon + 1, time->tm_mday, time->tm_hour, time->tm_min,
+                                time->tm_sec}),
+              std::vector<int>({c.start.year, c.start.month, c.start.day, c.start.hour, c.start.minute, 0}));
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "jcl_fixture.h"
+#include "common/portinfo.h"
 #include "renderer/jclattrgroups.h"
 
 namespace {
@@ -264,32 +265,13 @@ TEST_F(JclHeaderTest, MissingJobOwnerLibraryLeavesItsAttributesOut) {
   EXPECT_EQ(header(), std::string(kUel) + "@JOMO=PRINTER\r\n@PL>PostScript\r\n");
 }
 
-TEST_F(JclHeaderTest, DelayedJobStartsAtTheNextOccurrence) {
-  struct Case {
-    SYSTEMTIME now;
-    DWORD at;
-    SYSTEMTIME start;
-  } const cases[] = {
-      {{2026, 12, 4, 31, 9, 30, 15, 0}, 0x0800, {2027, 1, 5, 1, 8, 0, 0, 0}},
-      {{2026, 3, 2, 10, 9, 30, 15, 0}, 0x091E, {2026, 3, 2, 10, 9, 30, 0, 0}},
-      {{2028, 2, 1, 28, 23, 0, 0, 0}, 0x0100, {2028, 2, 2, 29, 1, 0, 0, 0}},
-      {{2027, 2, 0, 28, 23, 0, 0, 0}, 0x0100, {2027, 3, 1, 1, 1, 0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    SYSTEMTIME start{};
-    jclNextStartTime(&c.now, c.at, &start);
-    EXPECT_EQ(std::vector<WORD>({start.wYear, start.wMonth, start.wDay, start.wHour, start.wMinute, start.wSecond}),
-              std::vector<WORD>({c.start.wYear, c.start.wMonth, c.start.wDay, c.start.wHour, c.start.wMinute, 0}));
-  }
-}
-
 TEST_F(JclHeaderTest, DelayedJobCarriesItsStartTime) {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  SYSTEMTIME start;
-  jclNextStartTime(&now, 0x0000, &start);
+  LONGLONG bias = 0;
+  const struct tm* start = nextStartTime(static_cast<time_t>(currentUtcSeconds(&bias)), 0, 0);
+  ASSERT_NE(start, nullptr);
   char expected[64];
-  snprintf(expected, sizeof(expected), "@PRTM=%4d:%02d:%02d:00:00\r\n", start.wYear, start.wMonth, start.wDay);
+  snprintf(expected, sizeof(expected), "@PRTM=%4d:%02d:%02d:00:00\r\n", start->tm_year + 1900, start->tm_mon + 1,
+           start->tm_mday);
   setKind(1);
   setText("$JobType", "Delay");
   setDword("$StartPrintTime", 0x0000);
