@@ -1,0 +1,35 @@
+#include "common/dmvaluerange.h"
+
+namespace {
+
+const char kStartPrintTime[] = "$StartPrintTime";
+const char kColorDensityPrefix[] = "$ColorDensity_";
+
+// Plain byte loops: the kernel-mode build links no C runtime for these.
+BOOL equalsAscii(LPCSTR psz, LPCSTR pszWanted) {
+  for (; *psz && *psz == *pszWanted; ++psz, ++pszWanted) {
+  }
+  return *psz == *pszWanted;
+}
+
+BOOL startsWithAscii(LPCSTR psz, LPCSTR pszPrefix) {
+  for (; *pszPrefix; ++psz, ++pszPrefix) {
+    if (*psz != *pszPrefix) return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL isStartPrintTimeInRange(DWORD dwValue) {
+  return (dwValue >> 8) <= DMRANGE_START_TIME_MAX_HOUR && (dwValue & 0xFF) <= DMRANGE_START_TIME_MAX_MINUTE;
+}
+
+BOOL isColorDensityInRange(LONG lValue) { return lValue >= DMRANGE_DENSITY_MIN && lValue <= DMRANGE_DENSITY_MAX; }
+
+BOOL isDmValueInRange(LPCSTR pszKeyword, LONG lValue) {
+  if (!pszKeyword) return TRUE;
+  if (equalsAscii(pszKeyword, kStartPrintTime)) return lValue >= 0 && isStartPrintTimeInRange((DWORD)lValue);
+  if (startsWithAscii(pszKeyword, kColorDensityPrefix)) return isColorDensityInRange(lValue);
+  return TRUE;
+}
