@@ -246,8 +246,13 @@ HRESULT UmpdRenderingSystem::onPublicDevmode(const BYTE* pbData, DWORD cbData) {
   DWORD cbDevMode = (DWORD)pdmIn->dmSize + pdmIn->dmDriverExtra;
   memset(m_pBlock->abDevMode, 0, sizeof(m_pBlock->abDevMode));
   memcpy(m_pBlock->abDevMode, pbData, cbDevMode);
-  if (m_pBlock->pContainer != NULL) return S_OK;
-  HRESULT hr = createFunctionContainer(renderingSystemPart(), &m_pBlock->pair, &m_pBlock->pContainer);
+  HRESULT hr = S_OK;
+  if (m_pBlock->pContainer == NULL) {
+    hr = createFunctionContainer(renderingSystemPart(), &m_pBlock->pair, &m_pBlock->pContainer);
+  }
+  // At every such line: "__JobInfo__" lays the kernel build's defaults over
+  // these items and brings the pages per sheet the owner string is built with,
+  // so only the line after it leaves them right.
   PDValue value(m_pBlock->hPrinter);
   if (value.isPsFeatureDisabled(PS_FEATURE_DEFERRED_OUTPUT)) {
     m_pBlock->pJobInfo->fromPrinterData(&value, PDSOURCE_PRINTER);

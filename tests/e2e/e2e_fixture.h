@@ -88,6 +88,15 @@ class E2eTest : public printer_test::OpenedPrinterTest {
                               static_cast<DWORD>((value.size() + 1) * 2)),
               static_cast<DWORD>(ERROR_SUCCESS));
   }
+  // A REG_MULTI_SZ value: each line with its terminator, then one more.
+  void setLines(const char16_t* name, const std::vector<std::u16string>& lines) {
+    std::u16string value;
+    for (const auto& line : lines) value += line + u'\0';
+    value += u'\0';
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(name), REG_MULTI_SZ, reinterpret_cast<BYTE*>(value.data()),
+                              static_cast<DWORD>(value.size() * 2)),
+              static_cast<DWORD>(ERROR_SUCCESS));
+  }
   void setCapability(DWORD bits) {
     BYTE value[16] = {};
     std::memcpy(value, &bits, sizeof(bits));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "e2e_fixture.h"
 
@@ -42,6 +43,22 @@ inline std::string ownerHeader(int kind, Path path = Path::Deferred) {
   return uel() + jobMode(kind) + (path == Path::PassThrough ? attribute(kind, kHostAddress) : "") +
          attribute(kind, "NLPP=1") + attribute(kind, "JOAU=@bob\\pc1") + enterLanguage(kind);
 }
+
+// The capability bit of an accounting model: the account form of the owner group.
+inline constexpr DWORD kAccountingModel = 0x20000;
+// An accounting model's record as "OEMJobAccountInfo" holds it: Flags 0x1D
+// (user-ID source set) and a chargeable user, so every attribute of the account
+// form carries a value of its own.
+inline const std::vector<std::u16string> kAccountRecord = {u"Flags=29",     u"UserId=acct7",       u"AccountId=D-42",
+                                                           u"Password=pw9", u"ChargeUserId=carol", u"ChargePassword=cpw5"};
+// What the record gives in the account form (kind 1 spelling, without the "@").
+inline const std::vector<std::string> kAccountAttributes = {"JOAU=acct7", "JOEP=pw9", "DAID=D-42", "ACID=carol",
+                                                            "ACEP=cpw5"};
+
+// "OEMSupportVestrel" 1: the owner group is the job-owner library's attribute
+// string (item 13) alone, "@JOAU=#", the type character, the owner in Ascii85.
+inline constexpr DWORD kDocServerOwnerString = 1;
+inline constexpr std::string_view kTypedOwner = "JOAU=#";
 
 // The worked example: kind 2, a Proof job of the secure-print user alice,
 // document "report" as the job name.

@@ -12,33 +12,51 @@ namespace {
 
 using host::render::StreamStart;
 
+enum class JobType { Normal, Proof, Secure };
+// The owner group of the header: the owner form, the account form of an
+// accounting model, or the document server's owner string.
+enum class OwnerGroup { Owner, Account, DocServer };
+
 struct FrameCase {
-  const char* name;
+  std::string name;
   DWORD dialect;  // "OEMSupportJCL"
-  bool passThrough;
+  Path path;
   StreamStart start;
+  JobType type;
+  OwnerGroup group;
   int pages;
   short copies;
-  std::vector<PrivateSetting> settings;
-  const char16_t* secureUser;  // printer data; nullptr: none
-  const char16_t* securePin;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<PrivateSetting> kProof = {{PrivateSetting::Text, "$JobType", "Proof"},
+                                            {PrivateSetting::Text, "$SpecifyDocName", "Auto"}};
+const std::vector<PrivateSetting> kSecure = {{PrivateSetting::Text, "$JobType", "Secure"},
+                                             {PrivateSetting::Text, "$SpecifyDocName", "Auto"}};
 
 class LegacyFrameTest : public LegacyTest, public testing::WithParamInterface<FrameCase> {
  protected:
+  void setFrame(const FrameCase& c) {
+    setJobControl(c.dialect, c.group == OwnerGroup::Account ? kAccountingModel : 0);
+    setPassThrough(c.path == Path::PassThrough);
+    if (c.group == OwnerGroup::Account) setLines(u"OEMJobAccountInfo", kAccountRecord);
+    if (c.group == OwnerGroup::DocServer) setData(u"OEMSupportVestrel", kDocServerOwnerString);
+    if (c.type != JobType::Normal) setText(u"OEMSecurePrintUserName", u"alice");
+    if (c.type == JobType::Secure) setText(u"OEMSecurePrintPIN", u"4711");
+    fitHardDisk();
+  }
   Job printCase() {
     const FrameCase& c = GetParam();
-    return print({.start = c.start, .pages = c.pages, .copies = c.copies, .settings = c.settings});
+    const auto& settings = c.type == JobType::Proof    ? kProof
+                           : c.type == JobType::Secure ? kSecure
+                                                       : std::vector<PrivateSetting>{};
+    return print({.start = c.start, .pages = c.pages, .copies = c.copies, .settings = settings});
   }
 };
 
 TEST_P(LegacyFrameTest, SameFrameAsTheNewerGeneration) {
   const FrameCase& c = GetParam();
-  setJobControl(c.dialect);
-  setPassThrough(c.passThrough);
-  if (c.secureUser) setText(u"OEMSecurePrintUserName", c.secureUser);
-  if (c.securePin) setText(u"OEMSecurePrintPIN", c.securePin);
-  fitHardDisk();
+  setFrame(c);
   const Job newer = printCase();
   ASSERT_TRUE(newer.printed);
   useOlderGeneration();
@@ -52,28 +70,91 @@ TEST_P(LegacyFrameTest, SameFrameAsTheNewerGeneration) {
     EXPECT_NE(older.header, "");
     EXPECT_EQ(checkJobHeader(older.header), "");
   }
+  // Kind 2 drops attributes, and only the pass-through path reads the printer's record here.
+  if (c.dialect == 2 || c.path != Path::PassThrough) return;
+  if (c.group == OwnerGroup::Account) {
+    for (const std::string& a : kAccountAttributes) {
+      EXPECT_NE(older.header.find(a), std::string::npos) << a;
+    }
+  }
+  if (c.group == OwnerGroup::DocServer) {
+    EXPECT_NE(older.header.find(kTypedOwner), std::string::npos);
+  }
 }
 
-const std::vector<PrivateSetting> kProof = {{PrivateSetting::Text, "$JobType", "Proof"},
-                                            {PrivateSetting::Text, "$SpecifyDocName", "Auto"}};
-const std::vector<PrivateSetting> kSecure = {{PrivateSetting::Text, "$JobType", "Secure"},
-                                             {PrivateSetting::Text, "$SpecifyDocName", "Auto"}};
+// Every dialect, path, timing, job type and owner group; without a dialect only
+// the plain case, as nothing frames the PostScript then.
+std::vector<FrameCase> frameCases() {
+  static const char* const kDialects[] = {"NoDialect", "Own", "Pjl", "JobAttr"};
+  static const char* const kTypes[] = {"", "Proof_", "Secure_"};
+  static const char* const kGroups[] = {"", "_Account", "_DocServer"};
+  std::vector<FrameCase> cases;
+  for (DWORD dialect = 0; dialect <= 3; ++dialect) {
+    for (Path path : {Path::Deferred, Path::PassThrough}) {
+      for (StreamStart start : {StreamStart::AtFirstPage, StreamStart::AtStartDoc}) {
+        for (JobType type : {JobType::Normal, JobType::Proof, JobType::Secure}) {
+          for (OwnerGroup group : {OwnerGroup::Owner, OwnerGroup::Account, OwnerGroup::DocServer}) {
+            if (dialect == 0 && (type != JobType::Normal || group != OwnerGroup::Owner)) continue;
+            const size_t n = cases.size();
+            // A Proof job is held only with more than one copy.
+            const short copies = type == JobType::Proof ? 2 : (n % 3 == 0 ? 3 : 1);
+            cases.push_back({std::string(kTypes[static_cast<int>(type)]) + kDialects[dialect] +
+                                 (path == Path::PassThrough ? "_PassThrough" : "_Deferred") +
+                                 (start == StreamStart::AtStartDoc ? "_AtStartDoc" : "_AtFirstPage") +
+                                 kGroups[static_cast<int>(group)],
+                             dialect, path, start, type, group, 1 + static_cast<int>(n % 2), copies});
+          }
+        }
+      }
+    }
+  }
+  return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Settings, LegacyFrameTest, testing::ValuesIn(frameCases()),
+                         [](const auto& info) { return info.param.name; });
 
-const FrameCase kFrames[] = {
-    {"NoDialect_Deferred", 0, false, StreamStart::AtFirstPage, 1, 1, {}, nullptr, nullptr},
-    {"Own_Deferred", 1, false, StreamStart::AtFirstPage, 2, 1, {}, nullptr, nullptr},
-    {"Own_PassThrough", 1, true, StreamStart::AtStartDoc, 1, 1, {}, nullptr, nullptr},
-    {"Pjl_Deferred_AtStartDoc", 2, false, StreamStart::AtStartDoc, 2, 1, {}, nullptr, nullptr},
-    {"Pjl_PassThrough", 2, true, StreamStart::AtFirstPage, 2, 3, {}, nullptr, nullptr},
-    {"JobAttr_PassThrough", 3, true, StreamStart::AtFirstPage, 1, 1, {}, nullptr, nullptr},
-    {"Proof_Pjl_PassThrough", 2, true, StreamStart::AtFirstPage, 2, 2, kProof, u"alice", nullptr},
-    {"Proof_Pjl_Deferred", 2, false, StreamStart::AtStartDoc, 1, 2, kProof, u"alice", nullptr},
-    {"Secure_Own_PassThrough", 1, true, StreamStart::AtFirstPage, 1, 1, kSecure, u"alice", u"4711"},
-    {"Secure_Pjl_PassThrough", 2, true, StreamStart::AtStartDoc, 2, 1, kSecure, u"alice", u"4711"},
-    {"Secure_JobAttr_Deferred", 3, false, StreamStart::AtFirstPage, 1, 1, kSecure, u"alice", u"4711"},
+// The owner string's type character: the older generation selects it by the
+// pages per sheet, the newer always as for one page, so only N-up differs.
+struct NupCase {
+  const char* pages;  // "%PagePerSheet"
+  int olderColumn;    // the type character's column; the newer's is 0
 };
-INSTANTIATE_TEST_SUITE_P(Settings, LegacyFrameTest, testing::ValuesIn(kFrames),
-                         [](const auto& info) { return std::string(info.param.name); });
+void PrintTo(const NupCase& c, std::ostream* os) { *os << c.pages << " up"; }
+
+class LegacyNupTest : public LegacyTest, public testing::WithParamInterface<NupCase> {
+ protected:
+  // The type character of the typed owner attribute, and the header without it.
+  static std::pair<char, std::string> typeCharacter(const std::string& header) {
+    const size_t at = header.find(kTypedOwner);
+    if (at == std::string::npos || at + kTypedOwner.size() >= header.size()) return {'\0', header};
+    std::string rest = header;
+    const size_t typeAt = at + kTypedOwner.size();
+    rest.erase(typeAt, 1);
+    return {header[typeAt], rest};
+  }
+};
+
+TEST_P(LegacyNupTest, TypeCharacterOfEachGeneration) {
+  setJobControl(1);
+  setPassThrough(true);
+  setData(u"OEMSupportVestrel", kDocServerOwnerString);
+  const JobRequest request{.features = {{"%PagePerSheet", GetParam().pages}}};
+  const Job newer = print(request);
+  ASSERT_TRUE(newer.printed);
+  useOlderGeneration();
+  const Job older = print(request);
+  ASSERT_TRUE(older.printed);
+  const auto [newerType, newerRest] = typeCharacter(newer.header);
+  const auto [olderType, olderRest] = typeCharacter(older.header);
+  // The printer's default paper source: row 0, so one page per sheet is the blank.
+  EXPECT_EQ(newerType, ' ') << visible(newer.header);
+  EXPECT_EQ(olderType, static_cast<char>(' ' + GetParam().olderColumn)) << visible(older.header);
+  EXPECT_EQ(visible(olderRest), visible(newerRest));
+}
+
+const NupCase kNups[] = {{"1", 0}, {"2", 1}, {"4", 2}, {"6", 3}, {"9", 4}, {"16", 4}};
+INSTANTIATE_TEST_SUITE_P(PagesPerSheet, LegacyNupTest, testing::ValuesIn(kNups),
+                         [](const auto& info) { return std::string("Up") + info.param.pages; });
 
 // The worked example's Proof job, byte for byte, from the older generation.
 TEST_F(LegacyTest, ProofJobHeaderByteForByte) {

@@ -197,6 +197,25 @@ TEST_F(UmpdTest, UnacceptablePropertiesAreIgnored) {
   }
 }
 
+// The job's blob carries the kernel-mode build's default accounting record;
+// the "__PublicDM__" that follows it takes the printer's record again.
+TEST_F(UmpdTest, PrinterAccountRecordOutlivesTheBlob) {
+  storeDword(u"OEMDisablePSFeatures", 1);
+  setKind(1);
+  setCapability(0x20000);
+  static constexpr char16_t kRecord[] = u"Flags=29\0UserId=acct7\0AccountId=D-42\0Password=pw9\0";
+  ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"OEMJobAccountInfo"), REG_MULTI_SZ,
+                            reinterpret_cast<BYTE*>(const_cast<char16_t*>(kRecord)), sizeof(kRecord)),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  std::vector<std::string> writes = jobLines();
+  writes.push_back(kData);
+  Run run = print(writes);
+  ASSERT_EQ(run.expected.headerResult, S_OK);
+  EXPECT_NE(run.expected.header.find("@JOAU=acct7\r\n@JOEP=pw9\r\n@DAID=D-42\r\n"), std::string::npos)
+      << run.expected.header;
+  EXPECT_EQ(port(), run.expected.header + kData + run.expected.trailer);
+}
+
 TEST_F(UmpdTest, RoutingSwitchedOffLeavesLinesOnThePort) {
   ASSERT_TRUE(sim::setUserModeProcessing(jcltest::kPrinter, false));
   std::vector<std::string> writes = jobLines();
