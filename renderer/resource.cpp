@@ -1,9 +1,14 @@
-// String table of the rendering modules.
+// Resources of the rendering modules: the module strings, except in the
+// kernel-mode build, which reads no string and keeps no string table.
 #include <windows.h>
 #include <restable.h>
 
+#ifdef KALP_RENDER_KERNEL
+KALP_EXPORT const RESOURCE_TABLE KalpResourceTable = {0, NULL};
+#else
 #include "common/modulestrings.h"
 
 static const RESOURCE_ENTRY kEntries[] = {KALP_MODULE_STRING_ROWS};
 
 KALP_EXPORT const RESOURCE_TABLE KalpResourceTable = {sizeof(kEntries) / sizeof(kEntries[0]), kEntries};
+#endif

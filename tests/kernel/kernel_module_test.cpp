@@ -5,6 +5,7 @@
 #include <prcomoem.h>
 #include <prcomoemps.h>
 #include <winddi.h>
+#include <restable.h>
 
 #include <sim/modules.h>
 #include <sim/text.h>
@@ -74,6 +75,19 @@ TEST_F(KernelModule, FactoryAndRenderingSystemLiveInUntaggedEngineMemory) {
   factory->Release();
   EXPECT_TRUE(engine::liveBlocks().empty());
   EXPECT_EQ(initialize(0), 1u);
+}
+
+// The module reads no string, so its resources hold no string table; what the
+// loader finds under the agreed symbol has no string row and LoadStringW finds
+// none of the module strings.
+TEST_F(KernelModule, CarriesNoStringTable) {
+  const auto* table = reinterpret_cast<const RESOURCE_TABLE*>(GetProcAddress(module, RESOURCE_TABLE_SYMBOL));
+  ASSERT_NE(table, nullptr);
+  for (DWORD i = 0; i < table->count; ++i) EXPECT_NE(table->entries[i].type, RT_STRING_ID) << i;
+  for (UINT id : {1u, 2u, 5u, 6u, 7u, 8u}) {
+    WCHAR text[64];
+    EXPECT_EQ(LoadStringW(module, id, text, 64), 0) << id;
+  }
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ const Deliverable kDeliverables[] = {
       "VLGetHJCLStringOfHostAddress", "VLGetHJCLStringOfNup"},
      false},
     {"kalpdrvr.dll", kSettingsKey, u"kalpdrvj", {"DllCanUnloadNow", "DllGetClassObject"}, false},
-    {"kalpdrvk.dll", kSettingsKey, u"kalpdrvj", {"DllCanUnloadNow", "DllGetClassObject", "DllInitialize"}, false},
+    // The kernel-mode build reads no string: it carries no string table.
+    {"kalpdrvk.dll", nullptr, nullptr, {"DllCanUnloadNow", "DllGetClassObject", "DllInitialize"}, false},
     {"kalpdrvm.dll", kSettingsKey, u"kalpdrvj", {"DrvSplStartDoc", "DrvSplWritePrinter", "DrvSplEndDoc", "DrvSplClose"},
      false},
     {"kalpdrvu.dll", kSettingsKey, u"kalpdrvj", {"DllCanUnloadNow", "DllGetClassObject"}, false},

@@ -16,6 +16,16 @@
 namespace drvhost {
 namespace {
 
+// Modules that read no string of their own and so carry no string table.
+constexpr std::string_view kWithoutStrings[] = {"kalzown32.dll", "kalpdrvk.dll"};
+
+bool carriesStrings(std::string_view fileName) {
+  for (std::string_view name : kWithoutStrings) {
+    if (name == fileName) return false;
+  }
+  return true;
+}
+
 std::string loadString(HMODULE module, UINT id) {
   WCHAR text[512];
   int count = LoadStringW(module, id, text, 512);
@@ -23,7 +33,8 @@ std::string loadString(HMODULE module, UINT id) {
   return "\"" + sim::toUtf8(std::u16string_view(text, count)) + "\"";
 }
 
-// One line: name, loaded path, strings 1 and 2, and each export as name+ or name-.
+// One line: name, loaded path, strings 1 and 2, and each export as name+ or name-;
+// then a failure line when the module's string table is not as it should be.
 bool checkModule(const Deliverable& deliverable, const std::u16string& winPath) {
   std::string name(deliverable.fileName);
   HMODULE module = LoadLibraryW(reinterpret_cast<LPCWSTR>(winPath.c_str()));
@@ -40,9 +51,12 @@ bool checkModule(const Deliverable& deliverable, const std::u16string& winPath) 
     bool found = GetProcAddress(module, symbol.c_str()) != nullptr;
     line += " " + symbol + (found ? "+" : "-");
   }
+  const bool hasStrings = loadString(module, 1) != "-";
   FreeLibrary(module);
   std::printf("%s\n", line.c_str());
-  return true;
+  if (hasStrings == carriesStrings(deliverable.fileName)) return true;
+  std::printf("%-14s FAILED: %s\n", name.c_str(), hasStrings ? "a string table it should not carry" : "no string table");
+  return false;
 }
 
 }  // namespace
@@ -51,12 +65,12 @@ int checkModules(const Invocation& call) {
   if (!call.args.empty()) return badUsage();
   sim::Machine& machine = sim::Machine::reset();
   sim::installModules();
-  bool allLoaded = true;
+  bool allAsBuilt = true;
   for (const auto& deliverable : deliverables()) {
     std::u16string winPath = machine.driverDir() + sim::toUtf16(deliverable.fileName);
-    allLoaded = checkModule(deliverable, winPath) && allLoaded;
+    allAsBuilt = checkModule(deliverable, winPath) && allAsBuilt;
   }
-  return allLoaded ? 0 : 1;
+  return allAsBuilt ? 0 : 1;
 }
 
 }  // namespace drvhost
