@@ -2,7 +2,7 @@
 
 #include <errno.h>
 #include <iconv.h>
-#include <sim/machine.h>
+#include "machine/machine.h"
 #include <string.h>
 #include <windows.h>
 

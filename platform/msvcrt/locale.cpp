@@ -1,5 +1,5 @@
 #include <locale.h>
-#include <sim/machine.h>
+#include "machine/machine.h"
 #include <windows.h>
 
 #include <map>

@@ -5,9 +5,8 @@
 #include "winspool/docjob.h"
 #include "winspool/spooler_store.h"
 
-#include <sim/machine.h>
-#include <sim/spooler.h>
-#include <sim/text.h>
+#include "machine/machine.h"
+#include "internal/text.h"
 
 #include <algorithm>
 #include <mutex>
@@ -165,18 +164,14 @@ void closeUserProcessor(HANDLE hPrinter) {
   SetLastError(error);
 }
 
-}  // namespace platform::spool
-
-namespace sim {
-
 bool setUserModeProcessing(std::u16string_view printer, bool enabled) {
-  platform::spool::PrinterKey key;
-  if (!platform::spool::findPrinter(printer, key)) return false;
-  auto& runs = platform::spool::processorRuns();
+  PrinterKey key;
+  if (!findPrinter(printer, key)) return false;
+  auto& runs = processorRuns();
   std::lock_guard<std::mutex> lock(runs.lock);
-  std::erase_if(runs.disabledPrinters, [&](const std::u16string& name) { return equalsNoCase(name, printer); });
+  std::erase_if(runs.disabledPrinters, [&](const std::u16string& name) { return sim::equalsNoCase(name, printer); });
   if (!enabled) runs.disabledPrinters.emplace_back(printer);
   return true;
 }
 
-}  // namespace sim
+}  // namespace platform::spool

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string_view>
 
 namespace platform::spool {
 
@@ -19,6 +20,10 @@ std::optional<BOOL> userProcessorWrite(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf
 // processor's handle and module go; the caller completes the document.
 void userProcessorEndDoc(HANDLE hPrinter);
 void closeUserProcessor(HANDLE hPrinter);
+
+// Whether StartDocPrinter routes the printer's documents (on by default);
+// false for an unknown printer.
+bool setUserModeProcessing(std::u16string_view printer, bool enabled);
 
 // In docjob.cpp: hAlias reaches hOwner's document; writes on it never route.
 void shareDocument(HANDLE hOwner, HANDLE hAlias);
