@@ -376,8 +376,9 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, L
 }
 
 extern "C" BOOL WINAPI EndDocPrinter(HANDLE hPrinter) {
-  userProcessorEndDoc(hPrinter);
-  return endDocument(hPrinter);
+  const DWORD failure = userProcessorEndDoc(hPrinter);
+  const BOOL ended = endDocument(hPrinter);
+  return failure ? fail(failure) : ended;
 }
 
 extern "C" BOOL WINAPI AbortPrinter(HANDLE hPrinter) {
