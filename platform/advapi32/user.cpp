@@ -1,8 +1,8 @@
 // GetUserName: the machine's current user, or the failure a test injected.
 #include <windows.h>
 
-#include <sim/identity.h>
-#include <sim/machine.h>
+#include "machine/identity.h"
+#include "machine/machine.h"
 
 #include <cstring>
 #include <string>

@@ -3,15 +3,15 @@
 #include <windows.h>
 #include <wingdi.h>
 
-#include <sim/gdi.h>
-
 #include <mutex>
+
+#include "gdi32/escape.h"
 
 namespace {
 
 struct EscapeRoute {
   std::mutex lock;
-  sim::EscapeDispatcher dispatcher;
+  platform::gdi::EscapeDispatcher dispatcher;
 };
 
 EscapeRoute& route() {
@@ -21,17 +21,17 @@ EscapeRoute& route() {
 
 }  // namespace
 
-namespace sim {
+namespace platform::gdi {
 
 void setEscapeDispatcher(EscapeDispatcher dispatcher) {
   std::lock_guard<std::mutex> lock(route().lock);
   route().dispatcher = std::move(dispatcher);
 }
 
-}  // namespace sim
+}  // namespace platform::gdi
 
 extern "C" int WINAPI ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, LPSTR lpOutData) {
-  sim::EscapeDispatcher dispatcher;
+  platform::gdi::EscapeDispatcher dispatcher;
   {
     std::lock_guard<std::mutex> lock(route().lock);
     dispatcher = route().dispatcher;

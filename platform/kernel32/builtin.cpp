@@ -2,9 +2,8 @@
 
 #include <winsock2.h>
 
-#include <sim/machine.h>
-#include <sim/modules.h>
-#include <sim/text.h>
+#include "machine/machine.h"
+#include "internal/text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -88,21 +87,16 @@ FARPROC builtinExport(const ModuleRecord& record, const char* name) {
   return row == record.exports.end() ? nullptr : row->proc;
 }
 
-}  // namespace platform::loader
-
-namespace sim {
-using platform::loader::HiddenBuiltins;
-
-void hideBuiltinModule(std::u16string_view fileName) {
-  HiddenBuiltins& h = platform::loader::hidden();
+void hideBuiltin(std::u16string_view fileName) {
+  HiddenBuiltins& h = hidden();
   std::lock_guard<std::mutex> lock(h.lock);
-  h.modules.insert(platform::loader::moduleKey(fileName));
+  h.modules.insert(moduleKey(fileName));
 }
 
 void hideBuiltinExport(std::u16string_view fileName, std::string_view exportName) {
-  HiddenBuiltins& h = platform::loader::hidden();
+  HiddenBuiltins& h = hidden();
   std::lock_guard<std::mutex> lock(h.lock);
-  h.exports.emplace(platform::loader::moduleKey(fileName), std::string(exportName));
+  h.exports.emplace(moduleKey(fileName), std::string(exportName));
 }
 
-}  // namespace sim
+}  // namespace platform::loader

@@ -6,6 +6,7 @@
 #include "kernel32/loader.h"
 
 #include <span>
+#include <string_view>
 
 namespace platform::loader {
 
@@ -20,5 +21,8 @@ std::span<const BuiltinModule> builtinModules();
 bool builtinHidden(const ModuleRecord& record);
 // The export by name, NULL when missing or hidden (sim::hideBuiltinExport).
 FARPROC builtinExport(const ModuleRecord& record, const char* name);
+// Takes a built-in module or one of its exports away until the machine is reset.
+void hideBuiltin(std::u16string_view fileName);
+void hideBuiltinExport(std::u16string_view fileName, std::string_view exportName);
 
 }  // namespace platform::loader

@@ -2,13 +2,14 @@
 
 #include <errno.h>
 #include <iconv.h>
-#include <sim/machine.h>
 #include <string.h>
 #include <windows.h>
 
 #include <map>
 #include <memory>
 #include <utility>
+
+#include "machine/machine.h"
 
 namespace platform::codepage {
 namespace {

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sim/machine.h>
+#include "machine/machine.h"
 
 #include <cerrno>
 #include <map>

@@ -8,8 +8,7 @@
 // ERROR_NOT_ENOUGH_MEMORY.
 #include <windows.h>
 
-#include <sim/faults.h>
-#include <sim/machine.h>
+#include "machine/machine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +19,7 @@
 #include <unordered_map>
 
 #include "kernel32/handles.h"
+#include "kernel32/heapfaults.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -54,7 +54,7 @@ bool allocationAllowed() {
 
 // Lives in the current machine, so that dropping the machine clears the faults.
 struct FaultReset {
-  ~FaultReset() { sim::clearFaults(); }
+  ~FaultReset() { platform::heap::clearFaults(); }
 };
 
 // --- blocks ---------------------------------------------------------------
@@ -193,15 +193,15 @@ std::shared_ptr<Heap> findHeap(HANDLE hHeap) {
 
 }  // namespace
 
-namespace sim {
+namespace platform::heap {
 
 void failAllocations(int afterCount) {
-  Machine::current().part<FaultReset>();
+  sim::Machine::current().part<FaultReset>();
   g_allocationsBeforeFailure = std::max(afterCount, 0);
 }
 
 void refuseInPlaceGrowth(bool refuse) {
-  Machine::current().part<FaultReset>();
+  sim::Machine::current().part<FaultReset>();
   g_refuseInPlaceGrowth = refuse;
 }
 
@@ -210,7 +210,7 @@ void clearFaults() {
   g_refuseInPlaceGrowth = false;
 }
 
-}  // namespace sim
+}  // namespace platform::heap
 
 extern "C" {
 

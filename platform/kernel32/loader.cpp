@@ -3,8 +3,8 @@
 #include "internal/ansi.h"
 #include "kernel32/builtin.h"
 
-#include <sim/machine.h>
-#include <sim/text.h>
+#include "machine/machine.h"
+#include "internal/text.h"
 
 #include <dlfcn.h>
 #include <link.h>

@@ -1,9 +1,9 @@
-#include <sim/text.h>
 #include <windows.h>
 
 #include <string>
 
 #include "internal/ansi.h"
+#include "internal/text.h"
 
 namespace {
 

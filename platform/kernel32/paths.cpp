@@ -3,8 +3,8 @@
 // answers the size needed with it.
 #include <windows.h>
 
-#include <sim/identity.h>
-#include <sim/machine.h>
+#include "machine/identity.h"
+#include "machine/machine.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include <sim/machine.h>
-#include <sim/text.h>
+#include "machine/machine.h"
+#include "internal/text.h"
 
 #include "internal/ansi.h"
 

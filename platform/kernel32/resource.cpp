@@ -2,8 +2,8 @@
 #include "internal/ansi.h"
 #include "kernel32/loader.h"
 
-#include <sim/machine.h>
-#include <sim/text.h>
+#include "machine/machine.h"
+#include "internal/text.h"
 
 #include <algorithm>
 #include <vector>

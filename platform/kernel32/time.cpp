@@ -2,7 +2,7 @@
 // civil-from-days conversion, so the host's time zone never matters.
 #include <windows.h>
 
-#include <sim/machine.h>
+#include "machine/machine.h"
 
 #include <chrono>
 #include <thread>

@@ -2,7 +2,7 @@
 // platform. The record's size tells which of the four forms the caller has.
 #include <windows.h>
 
-#include <sim/identity.h>
+#include "machine/identity.h"
 
 #include <algorithm>
 #include <iterator>

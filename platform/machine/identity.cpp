@@ -1,5 +1,5 @@
-#include <sim/identity.h>
-#include <sim/machine.h>
+#include "machine/identity.h"
+#include "machine/machine.h"
 
 #include <mutex>
 

@@ -1,5 +1,5 @@
-#include <sim/machine.h>
-#include <sim/text.h>
+#include "machine/machine.h"
+#include "internal/text.h"
 
 #include <chrono>
 #include <cstdlib>

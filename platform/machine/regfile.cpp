@@ -1,6 +1,6 @@
 #include "machine/regfile.h"
 
-#include <sim/text.h>
+#include "internal/text.h"
 
 #include <cstdio>
 #include <cstring>

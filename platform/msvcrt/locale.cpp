@@ -1,11 +1,11 @@
 #include <locale.h>
-#include <sim/machine.h>
 #include <windows.h>
 
 #include <map>
 #include <string>
 
 #include "kernel32/codepage.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "ole32/apartment.h"
 
-#include <sim/text.h>
+#include "internal/text.h"
 
 #include <mutex>
 #include <string>

@@ -3,6 +3,8 @@
 
 #include <rpc.h>
 
+#include <vector>
+
 namespace platform {
 
 struct UuidAnswer {
@@ -12,5 +14,9 @@ struct UuidAnswer {
 };
 
 UuidAnswer nextUuid();
+// The next answers are these UUIDs with status, then random ones again.
+void queueUuids(const std::vector<UUID>& uuids, RPC_STATUS status);
+// Every answer is status until RPC_S_OK is set again.
+void setUuidFailure(RPC_STATUS status);
 
 }  // namespace platform

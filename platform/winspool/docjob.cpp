@@ -9,9 +9,8 @@
 #include "winspool/spooler_store.h"
 #include "winspool/userprocessor.h"
 
-#include <sim/machine.h>
-#include <sim/spooler.h>
-#include <sim/text.h>
+#include "machine/machine.h"
+#include "internal/text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -63,7 +62,7 @@ struct JobRuns {
   std::vector<WriteRule> writeRules;
   DWORD startDocError = 0;
   int startDocFailures = 0;
-  sim::SpoolWriteObserver writeObserver;
+  SpoolWriteObserver writeObserver;
 };
 
 JobRuns& jobRuns() { return sim::Machine::current().part<JobRuns>(); }
@@ -304,6 +303,12 @@ void clearJobFaults() {
   runs.startDocFailures = 0;
 }
 
+void setSpoolWriteObserver(SpoolWriteObserver observer) {
+  JobRuns& runs = jobRuns();
+  std::lock_guard<std::mutex> lock(runs.lock);
+  runs.writeObserver = std::move(observer);
+}
+
 }  // namespace platform::spool
 
 using namespace platform::spool;
@@ -371,8 +376,9 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, L
 }
 
 extern "C" BOOL WINAPI EndDocPrinter(HANDLE hPrinter) {
-  userProcessorEndDoc(hPrinter);
-  return endDocument(hPrinter);
+  const DWORD failure = userProcessorEndDoc(hPrinter);
+  const BOOL ended = endDocument(hPrinter);
+  return failure ? fail(failure) : ended;
 }
 
 extern "C" BOOL WINAPI AbortPrinter(HANDLE hPrinter) {
@@ -389,13 +395,3 @@ extern "C" BOOL WINAPI AbortPrinter(HANDLE hPrinter) {
   }
   return TRUE;
 }
-
-namespace sim {
-
-void observeSpoolWrites(SpoolWriteObserver observer) {
-  JobRuns& runs = jobRuns();
-  std::lock_guard<std::mutex> lock(runs.lock);
-  runs.writeObserver = std::move(observer);
-}
-
-}  // namespace sim

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace platform::spool {
@@ -19,5 +20,8 @@ void failWrites(DWORD error, int count, int after);
 void shortenWrites(DWORD cbMost, int count, int after);
 void failStartDocs(DWORD error, int count);
 void clearJobFaults();
+// Sees each write that reaches a job's spool file; it must not call the spooler.
+using SpoolWriteObserver = std::function<void(const void* data, DWORD size)>;
+void setSpoolWriteObserver(SpoolWriteObserver observer);
 
 }  // namespace platform::spool

@@ -4,7 +4,7 @@
 #include "winspool/packing.h"
 #include "winspool/spooler_store.h"
 
-#include <sim/text.h>
+#include "internal/text.h"
 
 #include <cstring>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "kernel32/file.h"
 
-#include <sim/machine.h>
-#include <sim/text.h>
+#include "machine/machine.h"
+#include "internal/text.h"
 
 #include <fcntl.h>
 #include <unistd.h>

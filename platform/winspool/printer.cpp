@@ -5,7 +5,7 @@
 #include "winspool/packing.h"
 #include "winspool/spooler_store.h"
 
-#include <sim/text.h>
+#include "internal/text.h"
 
 namespace platform::spool {
 namespace {

@@ -5,9 +5,8 @@
 #include "winspool/docjob.h"
 #include "winspool/spooler_store.h"
 
-#include <sim/machine.h>
-#include <sim/spooler.h>
-#include <sim/text.h>
+#include "machine/machine.h"
+#include "internal/text.h"
 
 #include <algorithm>
 #include <mutex>
@@ -37,6 +36,7 @@ struct Session {
   Entries entries;
   HANDLE job = nullptr;         // the processor's block
   HANDLE downstream = nullptr;  // the processor's own handle to the job
+  DWORD failure = 0;            // not 0: the named processor cannot be had; the job fails
 };
 
 struct ProcessorRuns {
@@ -55,16 +55,17 @@ bool routingDisabled(ProcessorRuns& runs, std::u16string_view printer) {
                      [&](const std::u16string& name) { return sim::equalsNoCase(name, printer); });
 }
 
-// The processor's Windows path from the printer data; empty when none is named.
-std::u16string processorPath(HANDLE hPrinter) {
+// The processor's Windows path from the printer data: nullopt when no
+// processor is named, empty when the value names none usable (emptied,
+// another type, too long).
+std::optional<std::u16string> processorPath(HANDLE hPrinter) {
   char16_t name[kModuleNameChars + 1] = {};
   DWORD type = 0;
   DWORD needed = 0;
-  if (GetPrinterDataW(hPrinter, const_cast<LPWSTR>(kUserModePrinterDriver), &type, reinterpret_cast<LPBYTE>(name),
-                      sizeof(name) - sizeof(char16_t), &needed) != ERROR_SUCCESS ||
-      type != REG_SZ || name[0] == 0) {
-    return {};
-  }
+  DWORD status = GetPrinterDataW(hPrinter, const_cast<LPWSTR>(kUserModePrinterDriver), &type,
+                                 reinterpret_cast<LPBYTE>(name), sizeof(name) - sizeof(char16_t), &needed);
+  if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
+  if (status != ERROR_SUCCESS || type != REG_SZ || name[0] == 0) return std::u16string();
   std::u16string file(name);
   if (file.find(u'\\') != std::u16string::npos) return file;
   return sim::Machine::current().driverDir() + file;
@@ -92,6 +93,33 @@ void dropDownstream(HANDLE downstream) {
   spoolerState().closeHandle(downstream);
 }
 
+// Loads the named processor and opens its handle to the job.
+bool openProcessor(HANDLE hPrinter, const std::u16string& path, Session& session) {
+  session.module = path.empty() ? nullptr : LoadLibraryW(path.c_str());
+  if (!session.module) return false;
+  if (!loadEntries(session.module, session.entries) || !(session.downstream = openDownstream(hPrinter))) {
+    FreeLibrary(session.module);
+    session.module = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void keepSession(HANDLE hPrinter, const Session& session) {
+  ProcessorRuns& runs = processorRuns();
+  std::lock_guard<std::mutex> lock(runs.lock);
+  runs.sessions[keyOf(hPrinter)] = session;
+}
+
+// Without its processor the job would reach the port without the job header
+// that holds or secures it: the job stays in error, its writes and its end
+// fail, and nothing is printed.
+void failJob(HANDLE hPrinter, DWORD jobId, Session& session) {
+  session.failure = ERROR_UNKNOWN_PRINTER_DRIVER;
+  spoolerState().updateJob(jobId, [](Job& job) { job.status |= JOB_STATUS_ERROR; });
+  keepSession(hPrinter, session);
+}
+
 std::optional<Session> sessionOf(HANDLE hPrinter) {
   ProcessorRuns& runs = processorRuns();
   std::lock_guard<std::mutex> lock(runs.lock);
@@ -107,14 +135,11 @@ DWORD startUserProcessor(HANDLE hPrinter, DWORD jobId) {
   PrinterRecord printer;
   if (!printerOfHandle(hPrinter, handle) || !readPrinter(handle.key, printer)) return jobId;
   if (routingDisabled(processorRuns(), printer.name)) return jobId;
-  std::u16string path = processorPath(hPrinter);
-  if (path.empty()) return jobId;
+  std::optional<std::u16string> path = processorPath(hPrinter);
+  if (!path) return jobId;
   Session session;
-  // A processor that cannot be loaded leaves the job as it is: plain bytes to the port.
-  session.module = LoadLibraryW(path.c_str());
-  if (!session.module) return jobId;
-  if (!loadEntries(session.module, session.entries) || !(session.downstream = openDownstream(hPrinter))) {
-    FreeLibrary(session.module);
+  if (!openProcessor(hPrinter, *path, session)) {
+    failJob(hPrinter, jobId, session);
     return jobId;
   }
   session.job = session.entries.startDoc(session.downstream, jobId);
@@ -126,9 +151,7 @@ DWORD startUserProcessor(HANDLE hPrinter, DWORD jobId) {
     SetLastError(ERROR_PRINT_CANCELLED);
     return 0;
   }
-  ProcessorRuns& runs = processorRuns();
-  std::lock_guard<std::mutex> lock(runs.lock);
-  runs.sessions[keyOf(hPrinter)] = session;
+  keepSession(hPrinter, session);
   return jobId;
 }
 
@@ -140,22 +163,30 @@ std::optional<BOOL> userProcessorWrite(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf
     return FALSE;
   }
   *pcWritten = 0;
+  if (session->failure) {
+    SetLastError(session->failure);
+    return FALSE;
+  }
   return session->entries.write(session->job, pBuf, cbBuf, pcWritten);
 }
 
-void userProcessorEndDoc(HANDLE hPrinter) { closeUserProcessor(hPrinter); }
+DWORD userProcessorEndDoc(HANDLE hPrinter) { return closeUserProcessor(hPrinter); }
 
 // DrvSplEndDoc, then DrvSplClose: the trailer reaches the job before the
 // spooler completes it, as the callers read the output at EndDocPrinter.
-void closeUserProcessor(HANDLE hPrinter) {
+DWORD closeUserProcessor(HANDLE hPrinter) {
   Session session;
   {
     ProcessorRuns& runs = processorRuns();
     std::lock_guard<std::mutex> lock(runs.lock);
     auto it = runs.sessions.find(keyOf(hPrinter));
-    if (it == runs.sessions.end()) return;
+    if (it == runs.sessions.end()) return 0;
     session = it->second;
     runs.sessions.erase(it);
+  }
+  if (session.failure) {
+    AbortPrinter(hPrinter);
+    return session.failure;
   }
   DWORD error = GetLastError();
   session.entries.endDoc(session.job);
@@ -163,20 +194,17 @@ void closeUserProcessor(HANDLE hPrinter) {
   dropDownstream(session.downstream);
   FreeLibrary(session.module);
   SetLastError(error);
+  return 0;
 }
 
-}  // namespace platform::spool
-
-namespace sim {
-
 bool setUserModeProcessing(std::u16string_view printer, bool enabled) {
-  platform::spool::PrinterKey key;
-  if (!platform::spool::findPrinter(printer, key)) return false;
-  auto& runs = platform::spool::processorRuns();
+  PrinterKey key;
+  if (!findPrinter(printer, key)) return false;
+  auto& runs = processorRuns();
   std::lock_guard<std::mutex> lock(runs.lock);
-  std::erase_if(runs.disabledPrinters, [&](const std::u16string& name) { return equalsNoCase(name, printer); });
+  std::erase_if(runs.disabledPrinters, [&](const std::u16string& name) { return sim::equalsNoCase(name, printer); });
   if (!enabled) runs.disabledPrinters.emplace_back(printer);
   return true;
 }
 
-}  // namespace sim
+}  // namespace platform::spool

@@ -7,18 +7,28 @@
 #include <windows.h>
 
 #include <optional>
+#include <string_view>
 
 namespace platform::spool {
 
 // After StartDocPrinter created jobId on hPrinter: the job, or 0 when the
-// processor cancelled it (ERROR_PRINT_CANCELLED, the document gone).
+// processor cancelled it (ERROR_PRINT_CANCELLED, the document gone). A
+// processor named but not to be had (the name emptied, the module missing or
+// without its entry points) leaves the job in error: its writes and its
+// EndDocPrinter fail with ERROR_UNKNOWN_PRINTER_DRIVER and nothing is printed.
 DWORD startUserProcessor(HANDLE hPrinter, DWORD jobId);
 // The call's answer when the handle's document runs through a processor.
 std::optional<BOOL> userProcessorWrite(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten);
 // EndDocPrinter and ClosePrinter: DrvSplEndDoc, DrvSplClose, then the
 // processor's handle and module go; the caller completes the document.
-void userProcessorEndDoc(HANDLE hPrinter);
-void closeUserProcessor(HANDLE hPrinter);
+// When the named processor could not be had, the job is aborted instead and
+// the answer is the error the document ends with (0: none).
+DWORD userProcessorEndDoc(HANDLE hPrinter);
+DWORD closeUserProcessor(HANDLE hPrinter);
+
+// Whether StartDocPrinter routes the printer's documents (on by default);
+// false for an unknown printer.
+bool setUserModeProcessing(std::u16string_view printer, bool enabled);
 
 // In docjob.cpp: hAlias reaches hOwner's document; writes on it never route.
 void shareDocument(HANDLE hOwner, HANDLE hAlias);

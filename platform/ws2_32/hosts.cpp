@@ -1,7 +1,7 @@
 // gethostname, gethostbyname and inet_ntoa over the machine's injected network.
 #include <winsock2.h>
 
-#include <sim/machine.h>
+#include "machine/machine.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,12 +12,13 @@
 #include "internal/ansi.h"
 #include "ws2_32/state.h"
 
+using platform::ws2::Ipv4;
 using platform::ws2::winsockState;
 
 namespace {
 
 constexpr char kLocalhost[] = "localhost";
-constexpr sim::Ipv4 kLoopback = {127, 0, 0, 1};
+constexpr Ipv4 kLoopback = {127, 0, 0, 1};
 
 // What a lookup answers, copied out of the machine's state under its lock.
 struct Lookup {
@@ -25,7 +26,7 @@ struct Lookup {
   bool hostNameFails = false;
   bool lookupFails = false;
   std::string hostName;
-  std::vector<sim::Ipv4> addresses;
+  std::vector<Ipv4> addresses;
 };
 
 Lookup snapshot() {
@@ -48,8 +49,8 @@ bool equalsAsciiNoCase(const std::string& a, const char* b) {
 }
 
 // Four decimal parts of 0..255 each, nothing else.
-std::optional<sim::Ipv4> parseDotted(const char* text) {
-  sim::Ipv4 address{};
+std::optional<Ipv4> parseDotted(const char* text) {
+  Ipv4 address{};
   const char* p = text;
   for (int part = 0; part < 4; ++part) {
     if (part > 0 && *p++ != '.') return std::nullopt;
@@ -66,12 +67,12 @@ std::optional<sim::Ipv4> parseDotted(const char* text) {
 // The calling thread's answer of gethostbyname.
 struct HostEntry {
   std::string name;
-  std::vector<sim::Ipv4> addresses;
+  std::vector<Ipv4> addresses;
   std::vector<char*> addressList;
   char* aliases[1] = {nullptr};
   hostent entry{};
 
-  hostent* fill(std::string hostName, std::vector<sim::Ipv4> list) {
+  hostent* fill(std::string hostName, std::vector<Ipv4> list) {
     name = std::move(hostName);
     addresses = std::move(list);
     addressList.clear();

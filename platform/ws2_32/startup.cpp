@@ -4,7 +4,14 @@
 
 #include <cstring>
 
+#include "machine/machine.h"
 #include "ws2_32/state.h"
+
+namespace platform::ws2 {
+
+WinsockState& winsockState() { return sim::Machine::current().part<WinsockState>(); }
+
+}  // namespace platform::ws2
 
 using platform::ws2::winsockState;
 

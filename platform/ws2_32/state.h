@@ -2,15 +2,15 @@
 // the start-ups still open.
 #pragma once
 
-#include <sim/network.h>
-
 #include <mutex>
+
+#include "ws2_32/network.h"
 
 namespace platform::ws2 {
 
 struct WinsockState {
   std::mutex lock;
-  sim::NetworkSettings settings;
+  NetworkSettings settings;
   int startups = 0;
 };
 

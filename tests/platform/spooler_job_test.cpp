@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <sim/modules.h>
 #include <sim/spooler.h>
 #include <sim/text.h>
 
@@ -459,6 +460,55 @@ TEST_F(SpoolerJob, AnsiFormStartsTheSameJob) {
   Bytes ansi(needed);
   ASSERT_TRUE(GetJobA(h, job, 1, ansi.data(), needed, &needed));
   EXPECT_EQ(str(reinterpret_cast<const JOB_INFO_1A*>(ansi.data())->pMachineName), "\\\\KALPPC01");
+}
+
+// A printer whose printer data names a spooler-side job processor that cannot
+// be had: the job fails at its writes and its end and nothing reaches the
+// port, since the bytes would go out without the header the processor adds.
+struct MissingProcessorCase {
+  const char* name;
+  DWORD type;
+  std::u16string processor;
+};
+
+const MissingProcessorCase kMissingProcessors[] = {
+    {"Emptied", REG_SZ, u""},
+    {"NotText", REG_DWORD, u"\x0001"},
+    {"ModuleMissing", REG_SZ, u"kalpnone.dll"},
+    {"NoEntryPoints", REG_SZ, u"fixture_ok.dll"},
+};
+
+TEST_F(SpoolerJob, JobFailsWhenItsProcessorCannotBeHad) {
+  ASSERT_TRUE(sim::installModule("fixture_ok.dll"));
+  sim::setAdministrator(true);
+  PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE h = open(kPrinter, &admin);
+  ASSERT_NE(h, nullptr);
+  for (const auto& c : kMissingProcessors) {
+    SCOPED_TRACE(c.name);
+    std::u16string value = c.processor;
+    ASSERT_EQ(SetPrinterDataW(h, w(u"SPLUserModePrinterDriver"), c.type, reinterpret_cast<LPBYTE>(value.data()),
+                              static_cast<DWORD>((value.size() + (c.type == REG_SZ ? 1 : 0)) * sizeof(char16_t))),
+              err(ERROR_SUCCESS));
+    DWORD job = start(h, u"Secure.ps");
+    ASSERT_NE(job, 0u);
+    DWORD written = 7;
+    char data[] = "%!PS\nshowpage\n";
+    EXPECT_FALSE(WritePrinter(h, data, sizeof data - 1, &written));
+    EXPECT_EQ(GetLastError(), err(ERROR_UNKNOWN_PRINTER_DRIVER));
+    EXPECT_EQ(written, 0u);
+    EXPECT_FALSE(EndDocPrinter(h));
+    EXPECT_EQ(GetLastError(), err(ERROR_UNKNOWN_PRINTER_DRIVER));
+    EXPECT_FALSE(queued(h, job));
+    EXPECT_TRUE(sim::portBytes(kPrinter).empty());
+    EXPECT_TRUE(sim::lastJobOutput().empty());
+  }
+  // Without the value the printer has no processor: its jobs print as they are.
+  ASSERT_EQ(DeletePrinterDataW(h, w(u"SPLUserModePrinterDriver")), err(ERROR_SUCCESS));
+  ASSERT_NE(start(h, u"Plain.ps"), 0u);
+  write(h, "plain");
+  EXPECT_TRUE(EndDocPrinter(h));
+  EXPECT_EQ(sim::portBytes(kPrinter), bytes("plain"));
 }
 
 }  // namespace

@@ -2,26 +2,12 @@
 // failures tests inject. Per machine: Machine::reset restores the defaults.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "../../../ws2_32/network.h"
 
 namespace sim {
 
-using Ipv4 = std::array<uint8_t, 4>;
-
-struct NetworkSettings {
-  // Empty: the machine's computer name in the ANSI code page.
-  std::string hostName{};
-  // The host's addresses in list order; empty: the name resolves without any.
-  std::vector<Ipv4> addresses{{192, 168, 10, 21}};
-  // Highest version WSAStartup grants (minor in the high byte, as MAKEWORD).
-  uint16_t highestVersion = 0x0202;
-  bool startupFails = false;   // WSAStartup answers WSASYSNOTREADY
-  bool hostNameFails = false;  // gethostname fails with WSAENETDOWN
-  bool lookupFails = false;    // gethostbyname fails with WSAHOST_NOT_FOUND
-};
+using Ipv4 = platform::ws2::Ipv4;
+using NetworkSettings = platform::ws2::NetworkSettings;
 
 NetworkSettings network();
 void setNetwork(const NetworkSettings& settings);

@@ -1,19 +1,5 @@
-// UTF-8 / UTF-16 helpers and Windows-style case rules for the platform, host and tests.
+// UTF-8 / UTF-16 helpers and Windows' case rules, for host/, tools/ and tests
+// (declared in platform/internal/text.h, the platform's own).
 #pragma once
 
-#include <string>
-#include <string_view>
-
-namespace sim {
-
-std::string toUtf8(std::u16string_view text);
-std::u16string toUtf16(std::string_view utf8);
-
-// Windows compares names (registry, files, printers) without case: simple
-// upper-casing of each UTF-16 unit, as the system's upcase table does for the BMP.
-char16_t upcase(char16_t ch);
-bool equalsNoCase(std::u16string_view a, std::u16string_view b);
-int compareNoCase(std::u16string_view a, std::u16string_view b);
-std::u16string upperCased(std::u16string_view text);
-
-}  // namespace sim
+#include "../../../internal/text.h"

@@ -1,4 +1,4 @@
-#include <sim/text.h>
+#include "internal/text.h"
 
 namespace sim {
 

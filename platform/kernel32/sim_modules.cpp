@@ -1,12 +1,16 @@
-#include <sim/machine.h>
+// The simulation's view of the module loader (sim/modules.h): the built
+// deliverables installed into the machine, modules of the calling process and
+// built-in modules taken away.
 #include <sim/modules.h>
-#include <sim/text.h>
-
-#include "kernel32/loader.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
+
+#include "internal/text.h"
+#include "kernel32/builtin.h"
+#include "kernel32/loader.h"
+#include "machine/machine.h"
 
 namespace sim {
 namespace fs = std::filesystem;
@@ -105,5 +109,11 @@ int moduleLoadCount(std::u16string_view winPath) {
 }
 
 void setMainProgramPath(std::u16string_view winPath) { platform::loader::setMainProgramPath(winPath); }
+
+void hideBuiltinModule(std::u16string_view fileName) { platform::loader::hideBuiltin(fileName); }
+
+void hideBuiltinExport(std::u16string_view fileName, std::string_view exportName) {
+  platform::loader::hideBuiltinExport(fileName, exportName);
+}
 
 }  // namespace sim

@@ -1,9 +1,14 @@
-#include <sim/machine.h>
+// The simulation's view of the spooler (sim/spooler.h): installing drivers,
+// printers and jobs, ports' files and faults of print jobs.
 #include <sim/spooler.h>
 
+#include <type_traits>
+
+#include "machine/machine.h"
 #include "winspool/docjob.h"
 #include "winspool/port.h"
 #include "winspool/spooler_store.h"
+#include "winspool/userprocessor.h"
 
 namespace sim {
 using namespace platform::spool;
@@ -137,5 +142,12 @@ void failWritePrinter(DWORD error, int count, int after) { failWrites(error, cou
 void shortenWritePrinter(DWORD cbMost, int count, int after) { shortenWrites(cbMost, count, after); }
 void failStartDocPrinter(DWORD error, int count) { failStartDocs(error, count); }
 void clearSpoolerFaults() { clearJobFaults(); }
+
+bool setUserModeProcessing(std::u16string_view printer, bool enabled) {
+  return platform::spool::setUserModeProcessing(printer, enabled);
+}
+
+static_assert(std::is_same_v<SpoolWriteObserver, platform::spool::SpoolWriteObserver>);
+void observeSpoolWrites(SpoolWriteObserver observer) { setSpoolWriteObserver(std::move(observer)); }
 
 }  // namespace sim

@@ -1,3 +1,4 @@
+// The simulation's user forms (sim/spooler.h).
 #include <sim/spooler.h>
 
 #include "winspool/forms.h"

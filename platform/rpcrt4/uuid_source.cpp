@@ -1,12 +1,13 @@
-#include <sim/machine.h>
-#include <sim/uuid.h>
-
+// The machine's source of UuidCreate answers: random version-4 UUIDs unless
+// tests queued some or set a failure.
 #include "rpcrt4/uuid_source.h"
 
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <random>
+
+#include "machine/machine.h"
 
 namespace {
 
@@ -34,24 +35,20 @@ bool comesWithUuid(RPC_STATUS status) { return status == RPC_S_OK || status == R
 
 }  // namespace
 
-namespace sim {
+namespace platform {
 
-void setUuidSequence(std::vector<UUID> uuids, RPC_STATUS status) {
+void queueUuids(const std::vector<UUID>& uuids, RPC_STATUS status) {
   UuidSource& s = source();
   std::lock_guard<std::mutex> guard(s.lock);
   s.queued.assign(uuids.begin(), uuids.end());
   s.queuedStatus = status;
 }
 
-void failUuidCreate(RPC_STATUS status) {
+void setUuidFailure(RPC_STATUS status) {
   UuidSource& s = source();
   std::lock_guard<std::mutex> guard(s.lock);
   s.failure = status;
 }
-
-}  // namespace sim
-
-namespace platform {
 
 UuidAnswer nextUuid() {
   UuidSource& s = source();

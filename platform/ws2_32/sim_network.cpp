@@ -1,13 +1,7 @@
-#include <sim/machine.h>
+// The simulation's view of Windows Sockets' state (sim/network.h).
 #include <sim/network.h>
 
 #include "ws2_32/state.h"
-
-namespace platform::ws2 {
-
-WinsockState& winsockState() { return sim::Machine::current().part<WinsockState>(); }
-
-}  // namespace platform::ws2
 
 namespace sim {
 using platform::ws2::winsockState;

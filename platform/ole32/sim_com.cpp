@@ -1,3 +1,4 @@
+// The simulation's COM registrations and apartments (sim/com.h).
 #include <objbase.h>
 #include <sim/com.h>
 #include <windows.h>

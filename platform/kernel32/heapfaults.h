@@ -1,0 +1,13 @@
+// Allocation faults of every heap (set through <sim/faults.h>). Process-wide;
+// dropping the current machine clears them.
+#pragma once
+
+namespace platform::heap {
+
+// After afterCount more allocations succeed, every further one fails.
+void failAllocations(int afterCount);
+// Growth must move the block; HEAP_REALLOC_IN_PLACE_ONLY growth fails.
+void refuseInPlaceGrowth(bool refuse);
+void clearFaults();
+
+}  // namespace platform::heap
