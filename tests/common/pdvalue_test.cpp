@@ -204,7 +204,7 @@ TEST_F(PDValueTest, JobAccountLinesWithoutFlagsKeepTheDefault) {
   EXPECT_EQ(std::u16string(info.szPopupUserId), u"P");
 }
 
-TEST_F(PDValueTest, DamagedValuesGiveDefaultsAndAreNotRewritten) {
+TEST_F(PDValueTest, DamagedValuesGiveDefaultsAndOnlyTheCapabilityIsRewritten) {
   struct Case {
     const char16_t* name;
     DWORD type;
@@ -231,9 +231,16 @@ TEST_F(PDValueTest, DamagedValuesGiveDefaultsAndAreNotRewritten) {
     EXPECT_EQ(value.getCapability(), 0u);
     EXPECT_EQ(stored(c.name), c.data);
   }
-  EXPECT_FALSE(value.setCapability(0x1));
-  EXPECT_EQ(stored(u"OEMSupportCapability"), (std::vector<BYTE>{1, 2, 3, 4}));
   EXPECT_GE(coretest::countOf(core.logText(), "Damaged value OEM"), std::size(cases));
+  // The capability writer alone replaces a damaged value: the model's answer is all of slot 1.
+  EXPECT_TRUE(value.setCapability(0x1));
+  std::vector<BYTE> replaced(16, 0);
+  replaced[0] = 0x1;
+  EXPECT_EQ(stored(u"OEMSupportCapability"), replaced);
+  EXPECT_EQ(coretest::countOf(core.logText(), "Damaged value OEMSupportCapability is replaced."), 1u);
+  store(u"OEMEnableFunction", REG_BINARY, {1, 2, 3, 4});
+  EXPECT_FALSE(value.setMailNotifyEnabled(TRUE, PDSOURCE_PRINTER));
+  EXPECT_EQ(stored(u"OEMEnableFunction"), (std::vector<BYTE>{1, 2, 3, 4}));
   store(u"OEMSecurePrintPIN", REG_DWORD, dwordBytes(1234));
   WCHAR pin[16] = {};
   EXPECT_TRUE(value.getSecurePrintPin(pin, sizeof(pin), PDSOURCE_PRINTER));
