@@ -19,6 +19,7 @@ static const CHAR kMsgInsufficient[] = "Insufficient buffer size more than %d.";
 static const CHAR kMsgInvalidSlot[] = "Invalid slot no = %d.";
 static const CHAR kMsgDamaged[] = "Damaged value %S refused (type %d, %d bytes).";
 static const CHAR kMsgNotRewritten[] = "Damaged value %S is not rewritten.";
+static const CHAR kMsgReplaced[] = "Damaged value %S is replaced.";
 
 static const WCHAR kSpecifyJobOwner[] = u"OEMSpecifyJobOwner";
 static const WCHAR kJobOwnerName[] = u"OEMJobOwnerName";
@@ -423,14 +424,14 @@ BOOL PDValue::setBinary16(LPCWSTR pszName, const BYTE* pValue, DWORD dwDataSourc
   return setValue(pszName, REG_BINARY, pValue, PDVALUE_BINARY16_BYTES, dwDataSource);
 }
 
+// A damaged stored value reads as the default and a too-long one leaves the
+// zeros, so either is replaced whole: left in place, every later job would
+// read capability 0.
 BOOL PDValue::setCapability(DWORD dwCapability) {
   BYTE abValue[PDVALUE_BINARY16_BYTES] = {};
   BOOL bDamaged = FALSE;
   readValue(kSupportCapability, abValue, sizeof(abValue), PDSOURCE_PRINTER, &bDamaged);
-  if (bDamaged) {
-    DBGLOG(DBG_ERROR, kMsgNotRewritten, kSupportCapability);
-    return FALSE;
-  }
+  if (bDamaged) DBGLOG(DBG_ERROR, kMsgReplaced, kSupportCapability);
   memcpy(abValue, &dwCapability, sizeof(dwCapability));
   return setBinary16(kSupportCapability, abValue, PDSOURCE_PRINTER);
 }

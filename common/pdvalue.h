@@ -117,7 +117,8 @@ class PDValue : public PDDefaultValue {
   BOOL setJobAccountInfo(const JobAccountInfo* pInfo, DWORD dwDataSource);
   BOOL setSupportJobOwnerTool(BOOL bPresent);
   BOOL setBinary16(LPCWSTR pszName, const BYTE* pValue, DWORD dwDataSource);
-  // Read-modify-write; a damaged stored value is not rewritten (FALSE).
+  // Read-modify-write of slot 1; a stored value that is damaged or too long is
+  // replaced by the default's 16 bytes around it (the refusal is logged).
   BOOL setCapability(DWORD dwCapability);
   BOOL setFunctionBits(DWORD dwMask, DWORD dwSlot, BOOL bSet, DWORD dwDataSource);
   BOOL setMailNotifyEnabled(BOOL bOn, DWORD dwDataSource);

@@ -8,7 +8,10 @@
 #include "common/coremain.h"
 #include "common/memory.h"
 #include "common/pdvalue.h"
+#include "ui/jobattributes.h"
 #include "ui/oumutil_proxy.h"
+#include "ui/plugindevmode.h"
+#include "ui/printerevents.h"
 
 KALP_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved);
 

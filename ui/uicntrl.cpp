@@ -9,6 +9,11 @@ static const CHAR kDbgSource[] = "uicntrl";
 
 static const CHAR kMsgNoPrinterType[] = "Not support QVPS_MDLQUERY_GETPRINTERTYPE. szProductName=[%s]";
 
+BOOL failWith(DWORD dwError) {
+  SetLastError(dwError);
+  return FALSE;
+}
+
 BOOL queryPrinterType(HANDLE hPrinter, WORD* pwPrinterType) {
   if (pwPrinterType == NULL) {
     SetLastError(ERROR_INVALID_PARAMETER);

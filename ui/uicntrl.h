@@ -10,3 +10,6 @@
 // with printer type 0); FALSE when the name cannot be read or the question
 // fails.
 BOOL queryPrinterType(HANDLE hPrinter, WORD* pwPrinterType);
+
+// Sets the thread's last error and answers FALSE.
+BOOL failWith(DWORD dwError);

@@ -14,22 +14,15 @@
 #include "common/pdvalue.h"
 #include "common/printerid.h"
 #include "core_harness.h"
+#include "data_bytes.h"
 
 namespace {
 
 constexpr char16_t kPrinter[] = u"KALP 4150";
 constexpr char16_t kDriver[] = u"KALP 4150 PS";
 
-std::vector<BYTE> text(const std::u16string& value) {
-  std::vector<BYTE> bytes((value.size() + 1) * 2);
-  std::memcpy(bytes.data(), value.c_str(), bytes.size());
-  return bytes;
-}
-std::vector<BYTE> dword(DWORD value) {
-  std::vector<BYTE> bytes(4);
-  std::memcpy(bytes.data(), &value, 4);
-  return bytes;
-}
+using testsupport::dwordBytes;
+using testsupport::textBytes;
 
 class PDValueTest : public ::testing::Test {
  protected:
@@ -92,7 +85,7 @@ TEST_F(PDValueTest, SourceOrder) {
   WCHAR mail[32] = {};
   EXPECT_TRUE(value.getMailAddress(mail, sizeof(mail), PDSOURCE_USER));
   EXPECT_EQ(std::u16string(mail), u"");
-  store(u"OEMMailAddressDefault", REG_SZ, text(u"admin@example.jp"));
+  store(u"OEMMailAddressDefault", REG_SZ, textBytes(u"admin@example.jp"));
   EXPECT_TRUE(value.getMailAddress(mail, sizeof(mail), PDSOURCE_USER));
   EXPECT_EQ(std::u16string(mail), u"admin@example.jp");
   EXPECT_TRUE(value.setMailAddress(u"sato@example.jp", PDSOURCE_USER));
@@ -105,7 +98,7 @@ TEST_F(PDValueTest, SourceOrder) {
 }
 
 TEST_F(PDValueTest, TooSmallBufferFailsEvenWithADefault) {
-  store(u"OEMJobOwnerName", REG_SZ, text(u"a rather long owner name"));
+  store(u"OEMJobOwnerName", REG_SZ, textBytes(u"a rather long owner name"));
   PDValue value(user);
   WCHAR name[12] = u"kept";
   EXPECT_FALSE(value.getJobOwnerName(name, sizeof(name), PDSOURCE_PRINTER));
@@ -135,10 +128,10 @@ TEST_F(PDValueTest, RefusedSources) {
 TEST_F(PDValueTest, PrinterWriteRetriesWithAdministrativeAccess) {
   PDValue value(user);  // a handle with use access only
   EXPECT_TRUE(value.setSpecifyJobOwner(3, PDSOURCE_PRINTER));
-  EXPECT_EQ(stored(u"OEMSpecifyJobOwner"), dword(3));
+  EXPECT_EQ(stored(u"OEMSpecifyJobOwner"), dwordBytes(3));
   sim::setAdministrator(false);
   EXPECT_FALSE(value.setSpecifyJobOwner(4, PDSOURCE_PRINTER));
-  EXPECT_EQ(stored(u"OEMSpecifyJobOwner"), dword(3));
+  EXPECT_EQ(stored(u"OEMSpecifyJobOwner"), dwordBytes(3));
 }
 
 TEST_F(PDValueTest, CapabilityAndFunctionSlots) {
@@ -167,15 +160,15 @@ TEST_F(PDValueTest, PsFeatures) {
   } const cases[] = {{0x80000000, true, true, true}, {0x1, true, false, false}, {0, false, false, false}};
   PDValue value(user);
   for (const auto& c : cases) {
-    store(u"OEMDisablePSFeatures", REG_DWORD, dword(c.stored));
+    store(u"OEMDisablePSFeatures", REG_DWORD, dwordBytes(c.stored));
     EXPECT_EQ(value.isPsFeatureDisabled(0), c.index0);
     EXPECT_EQ(value.isPsFeatureDisabled(1), c.index1);
     EXPECT_EQ(value.isPsFeatureDisabled(2), c.index2);
   }
   EXPECT_TRUE(value.disablePsFeature(0));
-  EXPECT_EQ(stored(u"OEMDisablePSFeatures"), dword(1));
+  EXPECT_EQ(stored(u"OEMDisablePSFeatures"), dwordBytes(1));
   EXPECT_TRUE(value.enablePsFeature(0));
-  EXPECT_EQ(stored(u"OEMDisablePSFeatures"), dword(0));
+  EXPECT_EQ(stored(u"OEMDisablePSFeatures"), dwordBytes(0));
 }
 
 TEST_F(PDValueTest, JobAccountInfoRoundTrip) {
@@ -211,14 +204,14 @@ TEST_F(PDValueTest, JobAccountLinesWithoutFlagsKeepTheDefault) {
   EXPECT_EQ(std::u16string(info.szPopupUserId), u"P");
 }
 
-TEST_F(PDValueTest, DamagedValuesGiveDefaultsAndAreNotRewritten) {
+TEST_F(PDValueTest, DamagedValuesGiveDefaultsAndOnlyTheCapabilityIsRewritten) {
   struct Case {
     const char16_t* name;
     DWORD type;
     std::vector<BYTE> data;
   } const cases[] = {
       {u"OEMSpecifyJobOwner", REG_DWORD, {1, 0}},
-      {u"OEMSpecifyJobOwner", REG_BINARY, dword(3)},
+      {u"OEMSpecifyJobOwner", REG_BINARY, dwordBytes(3)},
       {u"OEMJobOwnerName", REG_SZ, {'a', 0, 'b', 0}},
       {u"OEMJobOwnerName", REG_SZ, {'a'}},
       {u"OEMSupportCapability", REG_BINARY, {1, 2, 3, 4}},
@@ -238,10 +231,17 @@ TEST_F(PDValueTest, DamagedValuesGiveDefaultsAndAreNotRewritten) {
     EXPECT_EQ(value.getCapability(), 0u);
     EXPECT_EQ(stored(c.name), c.data);
   }
-  EXPECT_FALSE(value.setCapability(0x1));
-  EXPECT_EQ(stored(u"OEMSupportCapability"), (std::vector<BYTE>{1, 2, 3, 4}));
   EXPECT_GE(coretest::countOf(core.logText(), "Damaged value OEM"), std::size(cases));
-  store(u"OEMSecurePrintPIN", REG_DWORD, dword(1234));
+  // The capability writer alone replaces a damaged value: the model's answer is all of slot 1.
+  EXPECT_TRUE(value.setCapability(0x1));
+  std::vector<BYTE> replaced(16, 0);
+  replaced[0] = 0x1;
+  EXPECT_EQ(stored(u"OEMSupportCapability"), replaced);
+  EXPECT_EQ(coretest::countOf(core.logText(), "Damaged value OEMSupportCapability is replaced."), 1u);
+  store(u"OEMEnableFunction", REG_BINARY, {1, 2, 3, 4});
+  EXPECT_FALSE(value.setMailNotifyEnabled(TRUE, PDSOURCE_PRINTER));
+  EXPECT_EQ(stored(u"OEMEnableFunction"), (std::vector<BYTE>{1, 2, 3, 4}));
+  store(u"OEMSecurePrintPIN", REG_DWORD, dwordBytes(1234));
   WCHAR pin[16] = {};
   EXPECT_TRUE(value.getSecurePrintPin(pin, sizeof(pin), PDSOURCE_PRINTER));
   EXPECT_EQ(core.logText().find("1234"), std::string::npos);
@@ -253,7 +253,7 @@ TEST_F(PDValueTest, SpecifyDocNameDefault) {
     const char* expected;
   } const cases[] = {{5, "Auto"}, {2, "Auto"}, {1, "Input"}, {0, "Input"}};
   for (const auto& c : cases) {
-    store(u"OEMSupportSecurePrint", REG_DWORD, dword(c.support));
+    store(u"OEMSupportSecurePrint", REG_DWORD, dwordBytes(c.support));
     PDValueHolder holder(user);
     ASSERT_NE(holder.value(), nullptr);
     EXPECT_STREQ(holder.getSpecifyDocNameDefault(), c.expected);

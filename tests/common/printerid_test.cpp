@@ -16,6 +16,7 @@
 #include "common/portinfo.h"
 #include "common/printerid.h"
 #include "core_harness.h"
+#include "damaged_printer_ids.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ constexpr char16_t kIdText[] = u"0b6f3e2a-1c4d-4e5f-8a9b-0c1d2e3f4a5b";
 constexpr GUID kGuid = {0x0b6f3e2a, 0x1c4d, 0x4e5f, {0x8a, 0x9b, 0x0c, 0x1d, 0x2e, 0x3f, 0x4a, 0x5b}};
 constexpr GUID kOtherGuid = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
 
-std::vector<BYTE> textBytes(const std::u16string& text, bool terminated = true) {
-  size_t cb = (text.size() + (terminated ? 1 : 0)) * sizeof(char16_t);
-  std::vector<BYTE> bytes(cb);
-  std::memcpy(bytes.data(), text.c_str(), cb);
-  return bytes;
-}
+using testsupport::textBytes;
 
 class PrinterIdTest : public ::testing::Test {
  protected:
@@ -117,29 +113,21 @@ TEST_F(PrinterIdTest, NewIdFromCallerOrFromUuidCreate) {
 }
 
 TEST_F(PrinterIdTest, DamagedIdIsRefusedAndLogged) {
-  DWORD number = 7;
-  std::vector<BYTE> dword(4);
-  std::memcpy(dword.data(), &number, 4);
-  struct Case {
-    const char* name;
-    DWORD type;
-    std::vector<BYTE> data;
-  } const cases[] = {
-      {"number", REG_DWORD, dword},
-      {"unterminated", REG_SZ, textBytes(kIdText, false)},
-      {"empty", REG_SZ, textBytes(u"")},
-      {"path", REG_SZ, textBytes(u"..\\..\\Software")},
-      {"too long", REG_SZ, textBytes(std::u16string(70, u'a'))},
-      {"odd size", REG_SZ, {0x41}},
-  };
-  for (const auto& c : cases) {
+  static_assert(testsupport::kCoreIdChars == PRINTERID_CHARS);
+  size_t refused = 0;
+  for (const auto& c : testsupport::storedPrinterIds()) {
     SCOPED_TRACE(c.name);
     setData(u"OEMPrinterID", c.type, c.data);
     WCHAR buffer[PRINTERID_CHARS] = u"kept";
-    EXPECT_FALSE(readPrinterId(printer, buffer, sizeof(buffer)));
-    EXPECT_EQ(std::u16string(buffer), u"kept");
+    EXPECT_EQ(readPrinterId(printer, buffer, sizeof(buffer)), !c.coreRefuses);
+    if (c.coreRefuses) {
+      EXPECT_EQ(std::u16string(buffer), u"kept");
+      refused++;
+    } else {
+      EXPECT_EQ(textBytes(buffer), c.data);
+    }
   }
-  EXPECT_EQ(coretest::countOf(core.logText(), "Damaged OEMPrinterID"), std::size(cases));
+  EXPECT_EQ(coretest::countOf(core.logText(), "Damaged OEMPrinterID"), refused);
 }
 
 TEST_F(PrinterIdTest, ListHoldsTheIdsOfLocalPrinters) {

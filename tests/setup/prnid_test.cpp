@@ -4,6 +4,8 @@
 
 #include <sim/uuid.h>
 
+#include "damaged_printer_ids.h"
+#include "setup/setupstore.h"
 #include "setup_harness.h"
 
 namespace {
@@ -78,29 +80,24 @@ TEST_F(CreatePrnIdTest, NewUuidIsStoredInItsTextForm) {
 }
 
 // Values that cannot name one per-user key are no ID: a new one replaces them.
+// The others are the printer's ID, kept as they are.
 TEST_F(CreatePrnIdTest, DamagedValueIsReplacedByANewId) {
-  DWORD number = 7;
-  std::vector<BYTE> dword(4);
-  std::memcpy(dword.data(), &number, 4);
-  struct Case {
-    const char* name;
-    DWORD type;
-    std::vector<BYTE> data;
-  } const cases[] = {
-      {"number", REG_DWORD, dword},
-      {"unterminated", REG_SZ, textBytes(kIdText, false)},
-      {"empty", REG_SZ, textBytes(u"")},
-      {"path", REG_SZ, textBytes(u"..\\..\\Software")},
-      {"too long", REG_SZ, textBytes(std::u16string(64, u'a'))},
-  };
-  for (const auto& c : cases) {
+  static_assert(testsupport::kSetupIdBytes == SETUP_ID_BYTES);
+  for (const auto& c : testsupport::storedPrinterIds()) {
     SCOPED_TRACE(c.name);
     storeIdValue(c.type, c.data);
     sim::setUuidSequence({kGuid});
     GUID guid{};
     EXPECT_TRUE(createPrnId(kPrinter, &guid));
-    EXPECT_EQ(storedId(), kIdText);
-    EXPECT_TRUE(sameGuid(guid, kGuid));
+    auto value = sim::printerDataValue(kPrinterW, setuptest::kIdValue);
+    ASSERT_TRUE(value.has_value());
+    if (c.setupRefuses) {
+      EXPECT_EQ(storedId(), kIdText);
+      EXPECT_TRUE(sameGuid(guid, kGuid));
+    } else {
+      EXPECT_EQ(value->data, c.data);
+      EXPECT_TRUE(sameGuid(guid, GUID{}));  // the kept text is no GUID
+    }
   }
 }
 

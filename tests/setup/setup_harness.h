@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data_bytes.h"
 #include "fresh_machine.h"
 #include "setup/kalpdrvz.h"
 
@@ -69,10 +70,8 @@ class SetupHelperTest : public ::testing::Test {
               static_cast<DWORD>(ERROR_SUCCESS));
     ClosePrinter(h);
   }
-  static std::vector<BYTE> textBytes(const std::u16string& text, bool terminated = true) {
-    std::vector<BYTE> bytes((text.size() + (terminated ? 1 : 0)) * sizeof(char16_t));
-    std::memcpy(bytes.data(), text.c_str(), bytes.size());
-    return bytes;
+  static std::vector<BYTE> textBytes(std::u16string_view text, bool terminated = true) {
+    return testsupport::textBytes(text, terminated);
   }
 
   static std::u16string keyOf(const std::u16string& name) { return std::u16string(kRoot) + name; }

@@ -13,7 +13,7 @@
 
 #include "common/pdvalue.h"
 #include "parts_support.h"
-#include "ui/oumplugi.h"
+#include "ui/capabilities.h"
 #include "ui_support.h"
 
 namespace {

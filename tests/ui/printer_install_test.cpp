@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data_bytes.h"
 #include "ui_support.h"
 
 namespace {
@@ -89,6 +90,51 @@ TEST_F(InstallTest, UpgradeLeavesTheInstallationStepsAlone) {
   EXPECT_FALSE(data(u"Protocol"));
   EXPECT_EQ(Printer().attributes(), before);
 }
+
+// A stored capability value as another program might have left it.
+struct StoredCapabilityCase {
+  const char* what;
+  std::optional<sim::PrinterDataValue> stored;  // nullopt: no value
+  const char* logged;                           // the refusal, or nullptr
+};
+
+const StoredCapabilityCase kStoredCapabilityCases[] = {
+    {"Short", sim::PrinterDataValue{REG_BINARY, {1, 2, 3, 4}},
+     "Damaged value OEMSupportCapability refused (type 3, 4 bytes)."},
+    {"Long", sim::PrinterDataValue{REG_BINARY, std::vector<BYTE>(20, 0x5A)},
+     "Insufficient buffer size more than 20."},
+    {"WrongType", sim::PrinterDataValue{REG_SZ, std::vector<BYTE>(16, 0x41)},
+     "Damaged value OEMSupportCapability refused (type 1, 16 bytes)."},
+    {"Missing", std::nullopt, nullptr},
+};
+
+void PrintTo(const StoredCapabilityCase& c, std::ostream* os) { *os << c.what; }
+
+class StoredCapabilityTest : public InstallTest, public ::testing::WithParamInterface<StoredCapabilityCase> {};
+
+TEST_P(StoredCapabilityTest, UpgradeReplacesAValueItCannotUse) {
+  const StoredCapabilityCase& c = GetParam();
+  setDebugLevel(1);
+  start();
+  if (c.stored) {
+    Printer().setData(u"OEMSupportCapability", c.stored->type, c.stored->data.data(),
+                      static_cast<DWORD>(c.stored->data.size()));
+  }
+  EXPECT_EQ(upgrade(), S_OK);
+  std::vector<BYTE> expected = testsupport::dwordBytes(kModelCapability);
+  expected.resize(16, 0);
+  auto value = data(u"OEMSupportCapability");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->type, static_cast<DWORD>(REG_BINARY));
+  EXPECT_EQ(value->data, expected);
+  expectModelValues();
+  if (c.logged) {
+    EXPECT_NE(plugin.logText().find(c.logged), std::string::npos) << plugin.logText();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredCapabilityTest, ::testing::ValuesIn(kStoredCapabilityCases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(InstallTest, EventsOfUnknownPrintersAndOtherEvents) {
   start();

@@ -5,29 +5,15 @@
 #include <prcomoem.h>
 #include <windows.h>
 
-#include <cstddef>
-#include <cstring>
+#include "slot_order.h"
 
 namespace {
 
-// The Itanium C++ ABI stores a pointer to a virtual member as 1 + its byte
-// offset in the table.
-template <class Method>
-std::ptrdiff_t slotOf(Method method) {
-  static_assert(sizeof(method) == 2 * sizeof(std::ptrdiff_t));
-  std::ptrdiff_t words[2];
-  std::memcpy(words, &method, sizeof(words));
-  return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-}
-
-struct Slot {
-  const char* name;
-  std::ptrdiff_t actual;
-  std::ptrdiff_t documented;
-};
+using testsupport::expectSlots;
+using testsupport::slotOf;
 
 TEST(SlotOrder, PluginInterface) {
-  const Slot slots[] = {
+  expectSlots({
       {"QueryInterface", slotOf(&IPrintOemUI2::QueryInterface), 0},
       {"AddRef", slotOf(&IPrintOemUI2::AddRef), 1},
       {"Release", slotOf(&IPrintOemUI2::Release), 2},
@@ -48,12 +34,11 @@ TEST(SlotOrder, PluginInterface) {
       {"QueryJobAttributes", slotOf(&IPrintOemUI2::QueryJobAttributes), 17},
       {"HideStandardUI", slotOf(&IPrintOemUI2::HideStandardUI), 18},
       {"DocumentEvent", slotOf(&IPrintOemUI2::DocumentEvent), 19},
-  };
-  for (const Slot& slot : slots) EXPECT_EQ(slot.actual, slot.documented) << slot.name;
+  });
 }
 
 TEST(SlotOrder, CoreDriverHelperInterface) {
-  const Slot slots[] = {
+  expectSlots({
       {"QueryInterface", slotOf(&IPrintCoreUI2::QueryInterface), 0},
       {"AddRef", slotOf(&IPrintCoreUI2::AddRef), 1},
       {"Release", slotOf(&IPrintCoreUI2::Release), 2},
@@ -70,8 +55,7 @@ TEST(SlotOrder, CoreDriverHelperInterface) {
       {"EnumFeatures", slotOf(&IPrintCoreUI2::EnumFeatures), 13},
       {"EnumOptions", slotOf(&IPrintCoreUI2::EnumOptions), 14},
       {"QuerySimulationSupport", slotOf(&IPrintCoreUI2::QuerySimulationSupport), 15},
-  };
-  for (const Slot& slot : slots) EXPECT_EQ(slot.actual, slot.documented) << slot.name;
+  });
 }
 
 TEST(SlotOrder, InterfacesHaveNoOtherEntries) {
