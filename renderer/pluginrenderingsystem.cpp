@@ -382,9 +382,7 @@ static BOOL devModeStep(DWORD dwMode, POEMDMPARAM pParam) {
       return TRUE;
     }
     case OEMDM_CONVERT:
-      return pOut != NULL && pParam->pOEMDMIn != NULL &&
-             convertOemDevmode((OemDevmodeHeader*)pOut, (const OemDevmodeHeader*)pParam->pOEMDMIn,
-                               pParam->cbBufSize);
+      return convertOemDmRequest(pParam);
     case OEMDM_MERGE:
       return mergeDevmode(pParam);
     default:

@@ -66,7 +66,7 @@ BOOL handleOemDevMode(DWORD dwMode, POEMDMPARAM pParam) {
   if (pParam->pOEMDMIn == NULL) return failWith(ERROR_INVALID_PARAMETER);
   if (pParam->cbBufSize < OEMDEVMODE_SIZE) return failWith(ERROR_INSUFFICIENT_BUFFER);
   if (dwMode == OEMDM_CONVERT) {
-    return convertOemDevmode((OemDevmodeHeader*)pOut, (const OemDevmodeHeader*)pParam->pOEMDMIn, pParam->cbBufSize);
+    return convertOemDmRequest(pParam);
   }
   return mergeOemDevmode(pOut, (const OemDevmode*)pParam->pOEMDMIn);
 }
