@@ -1,5 +1,10 @@
 #include "common/dmvaluerange.h"
 
+#include "common/debuglog.h"
+
+static const CHAR kDbgSource[] = "dmvaluerange";
+static const CHAR kMsgOutOfRange[] = "%s(%ld) is outside its range and left out.\n";
+
 namespace {
 
 const char kStartPrintTime[] = "$StartPrintTime";
@@ -32,4 +37,10 @@ BOOL isDmValueInRange(LPCSTR pszKeyword, LONG lValue) {
   if (equalsAscii(pszKeyword, kStartPrintTime)) return lValue >= 0 && isStartPrintTimeInRange((DWORD)lValue);
   if (startsWithAscii(pszKeyword, kColorDensityPrefix)) return isColorDensityInRange(lValue);
   return TRUE;
+}
+
+BOOL checkDmValueInRange(LPCSTR pszKeyword, LONG lValue) {
+  if (isDmValueInRange(pszKeyword, lValue)) return TRUE;
+  DBGLOG(DBG_ERROR, kMsgOutOfRange, pszKeyword, lValue);
+  return FALSE;
 }

@@ -5,6 +5,7 @@
 
 #include "common/devmode.h"
 #include "common/dmvalue.h"
+#include "common/dmvaluerange.h"
 #include "common/jobinfo.h"
 #include "common/portinfo.h"
 
@@ -24,9 +25,6 @@ static const JobKindEntry kJobKinds[] = {
     {"Delay", DOCMON_JOB_DELAY},
 };
 
-#define LAST_HOUR 23
-#define LAST_MINUTE 59
-
 // The length of a fixed field's text: up to its NUL or the field's end.
 static DWORD fieldLength(LPCSTR pszText, DWORD cbField) {
   DWORD cch = 0;
@@ -45,11 +43,11 @@ static void copyItem(CHAR* pField, DWORD cbField, const JobInfo* pJobInfo, DWORD
 }
 
 // Seconds from now to the next start time; 0 for a start time that is no
-// time of day or lies in the current minute's past.
+// time of day (logged) or lies in the current minute's past.
 static DWORD delayUntil(WORD wStartTime, LONGLONG llNow, LONGLONG llBias) {
+  if (!checkDmValueInRange(kKeyStartTime, (LONG)wStartTime)) return 0;
   int iHour = HIBYTE(wStartTime);
   int iMinute = LOBYTE(wStartTime);
-  if (iHour > LAST_HOUR || iMinute > LAST_MINUTE) return 0;
   struct tm* pNext = nextStartTime((time_t)llNow, iMinute, iHour);
   if (pNext == NULL) return 0;
   LONGLONG llNext = civilSeconds(pNext->tm_year + 1900LL, (DWORD)pNext->tm_mon + 1, (DWORD)pNext->tm_mday,

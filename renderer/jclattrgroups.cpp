@@ -5,6 +5,7 @@
 
 #include "common/devmode.h"
 #include "common/dmvalue.h"
+#include "common/dmvaluerange.h"
 #include "common/jobinfo.h"
 #include "common/pdvalue.h"
 #include "common/portinfo.h"
@@ -334,6 +335,7 @@ void JclWriter::writeStartTime(JclDialect* pOut) {
   DevmodeValues* pValues = m_pContext->devmodeValues();
   DWORD dwHourMinute = 0;
   if (pValues == NULL || !pValues->getDword(kKeyStartPrintTime, &dwHourMinute, FALSE)) return;
+  if (!checkDmValueInRange(kKeyStartPrintTime, (LONG)dwHourMinute)) return;
   LONGLONG llBias = 0;
   const LONGLONG llNow = currentUtcSeconds(&llBias);
   const struct tm* pStart =

@@ -5,6 +5,7 @@
 
 #include "common/debuglog.h"
 #include "common/dmvalue.h"
+#include "common/dmvaluerange.h"
 #include "common/multiunitvalue.h"
 #include "common/pdvalue.h"
 #include "common/preconfig.h"
@@ -249,7 +250,7 @@ static const CHAR kManualSizeName[] = "IntManualSize";
 static const CHAR kManualSizeParameter[] = "Custom";
 static const CHAR kManualSizeFormat[] =
     "/Custom /ProcSet findresource dup /setinsertsheet known {\r\n    /setinsertsheet get 2 dict dup\r\n"
-    "    /ManualPageSize [%ld %ld] put\r\n    dup /ManualDirection %d put\r\n    exch exec pop\r\n}{pop} ifelse";
+    "    /ManualPageSize [%u %u] put\r\n    dup /ManualDirection %d put\r\n    exch exec pop\r\n}{pop} ifelse";
 static const CHAR kRotationResource[] = "OEMVerticalRotation 1.0 0";
 static const CHAR kRotationProcedure[] =
     "/VerticalRotation{2 dict begin/OrgY exch def/OrgX exch def mysetup 180 matrix\r\n"
@@ -429,7 +430,7 @@ void PSProcPageState::userPageSize() {
   DWORD dwHeight = 0;
   if (!readBool(kKeyIntUserSize, &bOn) || !bOn) return;
   if (!readDword(kKeyIntUserPtWidth, &dwWidth) || !readDword(kKeyIntUserPtHeight, &dwHeight)) return;
-  if (_snprintf(m_szScratch, sizeof(m_szScratch), kManualSizeFormat, (LONG)dwWidth, (LONG)dwHeight,
+  if (_snprintf(m_szScratch, sizeof(m_szScratch), kManualSizeFormat, dwWidth, dwHeight,
                 dwWidth >= dwHeight ? 1 : 0) < 0) {
     return;
   }
@@ -515,7 +516,7 @@ void PSProcPageState::colorBalance() {
       CHAR szKeyword[KEYWORD_BYTES];
       LONG lDensity = 0;
       if (_snprintf(szKeyword, sizeof(szKeyword), kKeyColorDensityFormat, pszColor, pszLevel) < 0) continue;
-      if (!readLong(szKeyword, &lDensity)) continue;
+      if (!readLong(szKeyword, &lDensity) || !checkDmValueInRange(szKeyword, lDensity)) continue;
       CHAR szParameters[PARAMETER_BYTES];
       if (_snprintf(szParameters, sizeof(szParameters), kColorDensityFormat, pszColor, pszLevel, (int)lDensity) < 0) {
         continue;
