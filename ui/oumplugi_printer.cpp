@@ -6,6 +6,7 @@
 #include "common/debuglog.h"
 #include "common/devmode.h"
 #include "common/devmode_convert.h"
+#include "common/dmnames.h"
 #include "common/dmvalue.h"
 #include "common/memory.h"
 #include "common/modelquery.h"
@@ -24,8 +25,6 @@ static const CHAR kMsgNoJcl[] = "Not support OUPF_FUNCID_GETSUPPORTTYPE_JCL. wPr
 static const CHAR kMsgNoVestrel[] = "Not support OUPF_FUNCID_GETSUPPORTTYPE_VESTREL. wPrnType=[%d]";
 static const CHAR kMsgNoVlFunc[] = "Not support OUPF_FUNCID_ISSUPPORTVLFUNC. wPrnType=[%d]";
 static const CHAR kMsgNoSecurePrint[] = "Not support OUPF_FUNCID_GETSUPPORTTYPE_SECUREPRINT. wPrnType=[%d]";
-
-static const CHAR kBookletSetting[] = "$BookletSetting";
 
 // The outside authentication component.
 static const CLSID kAuthToolClass = {0xF2A5AEC9, 0x686E, 0x4C95, {0xBD, 0x6D, 0xDD, 0x58, 0xDD, 0x40, 0xE3, 0xA7}};
@@ -81,7 +80,7 @@ BOOL defaultOemDevmode(HANDLE hPrinter, OemDevmode* pDevmode) {
   setUserSizeDefaults(pDevmode);
   setDocServerDefault(hPrinter, pDevmode);
   PDValueHolder holder(hPrinter);
-  setDevmodeField(pDevmode, OEMDM_KEY_SPECIFYDOCNAME, OEMDM_TYPE_ANSI, holder.getSpecifyDocNameDefault());
+  setDevmodeField(pDevmode, kDmSpecifyDocName, OEMDM_TYPE_ANSI, holder.getSpecifyDocNameDefault());
   return TRUE;
 }
 
@@ -223,7 +222,7 @@ BOOL queryJobAttributes(PDEVMODEW pDevmode, const BYTE* pAttributeInfo) {
   if (pDevmode == NULL || pAttributeInfo == NULL) return failWith(ERROR_INVALID_PARAMETER);
   DWORD dwPageOrder = ((const ATTRIBUTE_INFO_1*)pAttributeInfo)->dwDrvPageOrderFlags;
   DevmodeValues values(pDevmode, NULL, NULL);
-  values.setBool(kBookletSetting, (dwPageOrder & BOOKLET_PRINT) != 0);
+  values.setBool(kDmBookletSetting, (dwPageOrder & BOOKLET_PRINT) != 0);
   return TRUE;
 }
 
