@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "common/debuglog.h"
+#include "common/dmnames.h"
 #include "common/stringlist.h"
 
 static const CHAR kDbgSource[] = "devmode";
@@ -16,8 +17,16 @@ static const CHAR kMsgRecordCut[] = "Private DEVMODE at extra byte %u: only %u o
 static const CHAR kMsgOptionIndex[] = "%s: option index %u is outside its list.\n";
 static const CHAR kMsgMergeHeader[] = "mergeOemDevmode: %s record header %08x %08x %08x is not current.\n";
 
-static const CHAR kJobTypeOptions[] = "Normal\0Secure\0Proof\0Delay\0";
-static const CHAR kImageRotationOptions[] = "None\0All\0PortOnly\0LandOnly\0";
+static const CHAR kJobTypeOptions[] =
+    DMOPT_JOBTYPE_NORMAL "\0" DMOPT_JOBTYPE_SECURE "\0" DMOPT_JOBTYPE_PROOF "\0" DMOPT_JOBTYPE_DELAY "\0";
+static const CHAR kImageRotationOptions[] =
+    DMOPT_ROTATION_NONE "\0" DMOPT_ROTATION_ALL "\0" DMOPT_ROTATION_PORTONLY "\0" DMOPT_ROTATION_LANDONLY "\0";
+static const CHAR kDocNameOptions[] = DMOPT_DOCNAME_AUTO "\0" DMOPT_DOCNAME_INPUT "\0";
+static const CHAR kBannerOptions[] = DMOPT_BANNER_PRINTER "\0" DMOPT_BANNER_START "\0" DMOPT_BANNER_NONE "\0";
+static const CHAR kBindOptions[] = DMOPT_BIND_NONE "\0" DMOPT_BIND_TOPSEF "\0" DMOPT_BIND_LEFTSEF
+    "\0" DMOPT_BIND_RIGHTSEF "\0" DMOPT_BIND_BOTTOMSEF "\0" DMOPT_BIND_TOPLEF "\0" DMOPT_BIND_LEFTLEF
+    "\0" DMOPT_BIND_RIGHTLEF "\0" DMOPT_BIND_BOTTOMLEF "\0";
+static const CHAR kGraphicsOptions[] = DMOPT_GRAPHICS_GENERAL "\0" DMOPT_GRAPHICS_EXPERT "\0";
 static const DWORD kJobTypeFlags[] = {0, OEMDM_FLAG_JOB_SECURE, OEMDM_FLAG_JOB_PROOF, OEMDM_FLAG_JOB_DELAY};
 static const DWORD kJobTypeMask = OEMDM_FLAG_JOB_SECURE | OEMDM_FLAG_JOB_PROOF | OEMDM_FLAG_JOB_DELAY;
 
@@ -42,37 +51,36 @@ static_assert(BODY_OFFSET(bSpecifyDocName) == 26 && BODY_OFFSET(bBannerSheet) ==
 #define ROW_VALUE(kw, type, offset, size) {kw, type, offset, size, NULL, 0, NULL, NULL}
 
 static const OemDevmodeField kFields[] = {
-    {"$JobType", OEMDM_TYPE_ANSI, kFlagsOffset, 0, kJobTypeOptions, kJobTypeMask, getJobTypeKeyword,
+    {kDmJobType, OEMDM_TYPE_ANSI, kFlagsOffset, 0, kJobTypeOptions, kJobTypeMask, getJobTypeKeyword,
      setJobTypeKeyword},
-    {"$ImageRotation", OEMDM_TYPE_ANSI, kRotationOffset, 0, kImageRotationOptions, OEMDM_FLAG_IMAGEROTATION,
+    {kDmImageRotation, OEMDM_TYPE_ANSI, kRotationOffset, 0, kImageRotationOptions, OEMDM_FLAG_IMAGEROTATION,
      getImageRotationKeyword, setImageRotationKeyword},
-    ROW_OPTIONS(OEMDM_KEY_SPECIFYDOCNAME, bSpecifyDocName, "Auto\0Input\0"),
-    ROW_OPTIONS("$BannerSheet", bBannerSheet, "UsePrinterSetting\0PrintStartPage\0None\0"),
-    ROW_OPTIONS("$BindMarginLocation", bBindMarginLocation,
-                "None\0TopSef\0LeftSef\0RightSef\0BottomSef\0TopLef\0LeftLef\0RightLef\0BottomLef\0"),
+    ROW_OPTIONS(kDmSpecifyDocName, bSpecifyDocName, kDocNameOptions),
+    ROW_OPTIONS(kDmBannerSheet, bBannerSheet, kBannerOptions),
+    ROW_OPTIONS(kDmBindMarginLocation, bBindMarginLocation, kBindOptions),
     ROW_OPTIONS("$MixSizedOrientation", bMixSizedOrientation, "Portrait\0Landscape\0"),
-    ROW_FLAG("$UseDocumentMonitor", OEMDM_FLAG_USEDOCMON),
-    ROW_FLAG("$StapleNotificationForDocMon", OEMDM_FLAG_STAPLENOTIFY),
-    ROW_FLAG("$IntUserSize", OEMDM_FLAG_INTUSERSIZE),
-    ROW_FLAG("$DisableFrameNup", OEMDM_FLAG_DISABLEFRAMENUP),
-    ROW_FLAG("$SaddleMargin", OEMDM_FLAG_SADDLEMARGIN),
+    ROW_FLAG(kDmUseDocumentMonitor, OEMDM_FLAG_USEDOCMON),
+    ROW_FLAG(kDmStapleNotificationForDocMon, OEMDM_FLAG_STAPLENOTIFY),
+    ROW_FLAG(kDmIntUserSize, OEMDM_FLAG_INTUSERSIZE),
+    ROW_FLAG(kDmDisableFrameNup, OEMDM_FLAG_DISABLEFRAMENUP),
+    ROW_FLAG(kDmSaddleMargin, OEMDM_FLAG_SADDLEMARGIN),
     ROW_FLAG("$MixSizedStapleDocument", OEMDM_FLAG_MIXSTAPLE),
     ROW_FLAG("$MixSizedPunchDocument", OEMDM_FLAG_MIXPUNCH),
-    ROW_VALUE("$StartPrintTime", OEMDM_TYPE_WORD, BODY_OFFSET(wStartPrintTime), 0),
-    ROW_VALUE("$IntUserPtWidth", OEMDM_TYPE_DWORD, BODY_OFFSET(dwUserPtWidth), 0),
-    ROW_VALUE("$IntUserPtHeight", OEMDM_TYPE_DWORD, BODY_OFFSET(dwUserPtHeight), 0),
-    ROW_VALUE("$BindMarginFrontWidth", OEMDM_TYPE_DWORD, BODY_OFFSET(dwBindMarginFrontWidth), 0),
-    ROW_VALUE("$BindMarginBackWidth", OEMDM_TYPE_DWORD, BODY_OFFSET(dwBindMarginBackWidth), 0),
-    ROW_VALUE("$SaddleMarginWidth", OEMDM_TYPE_DWORD, BODY_OFFSET(dwSaddleMarginWidth), 0),
-    ROW_VALUE("$DocumentName", OEMDM_TYPE_WIDE, BODY_OFFSET(szDocumentName), OEMDM_DOCNAME_CHARS * sizeof(WCHAR)),
-    ROW_VALUE("$IntUserSizeName", OEMDM_TYPE_WIDE, BODY_OFFSET(szUserSizeName),
+    ROW_VALUE(kDmStartPrintTime, OEMDM_TYPE_WORD, BODY_OFFSET(wStartPrintTime), 0),
+    ROW_VALUE(kDmIntUserPtWidth, OEMDM_TYPE_DWORD, BODY_OFFSET(dwUserPtWidth), 0),
+    ROW_VALUE(kDmIntUserPtHeight, OEMDM_TYPE_DWORD, BODY_OFFSET(dwUserPtHeight), 0),
+    ROW_VALUE(kDmBindMarginFrontWidth, OEMDM_TYPE_DWORD, BODY_OFFSET(dwBindMarginFrontWidth), 0),
+    ROW_VALUE(kDmBindMarginBackWidth, OEMDM_TYPE_DWORD, BODY_OFFSET(dwBindMarginBackWidth), 0),
+    ROW_VALUE(kDmSaddleMarginWidth, OEMDM_TYPE_DWORD, BODY_OFFSET(dwSaddleMarginWidth), 0),
+    ROW_VALUE(kDmDocumentName, OEMDM_TYPE_WIDE, BODY_OFFSET(szDocumentName), OEMDM_DOCNAME_CHARS * sizeof(WCHAR)),
+    ROW_VALUE(kDmIntUserSizeName, OEMDM_TYPE_WIDE, BODY_OFFSET(szUserSizeName),
               OEMDM_USERSIZENAME_CHARS * sizeof(WCHAR)),
 #ifndef KALP_OLDER_GENERATION
-    ROW_FLAG("$LineCorrection", OEMDM_FLAG_LINECORRECTION),
-    ROW_FLAG("$BookletSetting", OEMDM_FLAG_BOOKLET),
+    ROW_FLAG(kDmLineCorrection, OEMDM_FLAG_LINECORRECTION),
+    ROW_FLAG(kDmBookletSetting, OEMDM_FLAG_BOOKLET),
 #endif
-    ROW_OPTIONS("$GraphicsMode", bGraphicsMode, "General\0Expert\0"),
-    ROW_FLAG("$ColorBalanceAdjustment", OEMDM_FLAG_COLORBALANCE),
+    ROW_OPTIONS(kDmGraphicsMode, bGraphicsMode, kGraphicsOptions),
+    ROW_FLAG(kDmColorBalanceAdjustment, OEMDM_FLAG_COLORBALANCE),
     ROW_OPTIONS("$ColorBalanceTarget", bColorBalanceTarget, "Black\0Cyan\0Magenta\0Yellow\0"),
     ROW_VALUE("$ColorDensity", OEMDM_TYPE_RAW, BODY_OFFSET(acColorDensity), OEMDM_COLORDENSITY_COUNT),
     ROW_VALUE("$ColorDensity_BlackLow", OEMDM_TYPE_CHAR, BODY_DENSITY(0), 0),

@@ -40,9 +40,6 @@
 #define OEMDM_TYPE_ANSI 9
 #define OEMDM_TYPE_WIDE 10
 
-// Keywords that code outside the table names.
-#define OEMDM_KEY_SPECIFYDOCNAME "$SpecifyDocName"
-
 #define OEMDM_DOCNAME_CHARS 25
 #define OEMDM_USERSIZENAME_CHARS 32
 #define OEMDM_COLORDENSITY_COUNT 12

@@ -117,47 +117,21 @@ static void convertStep(int iFrom, const BYTE* pFrom, BYTE* pTo) {
   }
 }
 
-// A record of a known version whose size is exactly that version's and fits the buffer.
-static BOOL isSoundRecord(const OemDevmodeHeader* pRecord, DWORD cbBuffer) {
+// A record of a known version whose size is exactly that version's and fits cbBytes.
+static BOOL isSoundRecord(const OemDevmodeHeader* pRecord, DWORD cbBytes) {
   DWORD cbBody = getOemBodySize(pRecord->dwVersion);
-  return cbBody != 0 && pRecord->dwSize == cbBody + OEMDEVMODE_HEADER_SIZE && pRecord->dwSize <= cbBuffer;
+  return cbBody != 0 && pRecord->dwSize == cbBody + OEMDEVMODE_HEADER_SIZE && pRecord->dwSize <= cbBytes;
 }
 
-BOOL convertOemDevmode(OemDevmodeHeader* pOut, const OemDevmodeHeader* pIn, DWORD cbBuffer) {
-  if (pOut == NULL || pIn == NULL) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (cbBuffer < OEMDEVMODE_HEADER_SIZE) {
-    DBGLOG(DBG_ERROR, kMsgNoHeader, cbBuffer);
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  if (pIn->dwSignature != OEMDEVMODE_SIGNATURE) return TRUE;
-  if (!isSoundRecord(pIn, cbBuffer)) {
-    DBGLOG(DBG_ERROR, kMsgBadRecord, "input", pIn->dwVersion, pIn->dwSize, cbBuffer);
-    SetLastError(ERROR_INVALID_DATA);
-    return FALSE;
-  }
-  if (pIn->dwSize == pOut->dwSize && pIn->dwVersion == pOut->dwVersion && pOut->dwSignature == OEMDEVMODE_SIGNATURE) {
-    DWORD cbCopy = pIn->dwSize;
-    if (cbCopy > OEMDEVMODE_SIZE) cbCopy = OEMDEVMODE_SIZE;
-    memcpy(pOut, pIn, cbCopy);
-    return TRUE;
-  }
-  int iFrom = versionIndex(pIn->dwVersion);
-  int iTarget = versionIndex(pOut->dwVersion);
-  // The steps only go forward: an older or unknown target is never reached.
-  if (iTarget < iFrom) {
-    DBGLOG(DBG_ERROR, kMsgUnknownSignature);
-    SetLastError(ERROR_INVALID_DATA);
-    return FALSE;
-  }
-  if (!isSoundRecord(pOut, cbBuffer)) {
-    DBGLOG(DBG_ERROR, kMsgBadRecord, "output", pOut->dwVersion, pOut->dwSize, cbBuffer);
-    SetLastError(ERROR_INVALID_DATA);
-    return FALSE;
-  }
+static BOOL refuseRecord(LPCSTR pszRole, const OemDevmodeHeader* pRecord, DWORD cbBytes) {
+  DBGLOG(DBG_ERROR, kMsgBadRecord, pszRole, pRecord->dwVersion, pRecord->dwSize, cbBytes);
+  SetLastError(ERROR_INVALID_DATA);
+  return FALSE;
+}
+
+// The steps from iFrom up to iTarget through two work areas; the result
+// replaces pOut's body.
+static BOOL runSteps(OemDevmodeHeader* pOut, const OemDevmodeHeader* pIn, int iFrom, int iTarget) {
   BYTE* apArea[2] = {NULL, NULL};
   if (!memAllocZero((void**)&apArea[0], WORK_AREA_BYTES) || !memAllocZero((void**)&apArea[1], WORK_AREA_BYTES)) {
     if (apArea[0] != NULL) memFree(apArea[0]);
@@ -174,4 +148,53 @@ BOOL convertOemDevmode(OemDevmodeHeader* pOut, const OemDevmodeHeader* pIn, DWOR
   memFree(apArea[0]);
   memFree(apArea[1]);
   return TRUE;
+}
+
+BOOL convertOemDevmode(OemDevmodeHeader* pOut, const OemDevmodeHeader* pIn, DWORD cbIn, DWORD cbBuffer) {
+  if (pOut == NULL || pIn == NULL) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (cbIn < OEMDEVMODE_HEADER_SIZE || cbBuffer < OEMDEVMODE_HEADER_SIZE) {
+    DBGLOG(DBG_ERROR, kMsgNoHeader, cbIn < cbBuffer ? cbIn : cbBuffer);
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  if (pIn->dwSignature != OEMDEVMODE_SIGNATURE) return TRUE;
+  // An older record is larger than the current one: only its own bytes bound it.
+  if (!isSoundRecord(pIn, cbIn)) return refuseRecord("input", pIn, cbIn);
+  if (pIn->dwSize == pOut->dwSize && pIn->dwVersion == pOut->dwVersion && pOut->dwSignature == OEMDEVMODE_SIGNATURE) {
+    if (pOut->dwSize > cbBuffer) return refuseRecord("output", pOut, cbBuffer);
+    memcpy(pOut, pIn, pIn->dwSize);
+    return TRUE;
+  }
+  int iFrom = versionIndex(pIn->dwVersion);
+  int iTarget = versionIndex(pOut->dwVersion);
+  // The steps only go forward: an older or unknown target is never reached.
+  if (iTarget < iFrom) {
+    DBGLOG(DBG_ERROR, kMsgUnknownSignature);
+    SetLastError(ERROR_INVALID_DATA);
+    return FALSE;
+  }
+  if (!isSoundRecord(pOut, cbBuffer)) return refuseRecord("output", pOut, cbBuffer);
+  return runSteps(pOut, pIn, iFrom, iTarget);
+}
+
+DWORD getOemDmInputBytes(const OEMDMPARAM* pParam) {
+  const DEVMODEW* pdm = pParam->pPublicDMIn;
+  if (pdm == NULL) return pParam->cbBufSize;
+  ULONG_PTR uStart = (ULONG_PTR)pdm + pdm->dmSize;
+  ULONG_PTR uEnd = uStart + pdm->dmDriverExtra;
+  ULONG_PTR uIn = (ULONG_PTR)pParam->pOEMDMIn;
+  if (uIn < uStart || uIn >= uEnd) return pParam->cbBufSize;
+  return (DWORD)(uEnd - uIn);
+}
+
+BOOL convertOemDmRequest(const OEMDMPARAM* pParam) {
+  if (pParam == NULL || pParam->pOEMDMOut == NULL || pParam->pOEMDMIn == NULL) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return convertOemDevmode((OemDevmodeHeader*)pParam->pOEMDMOut, (const OemDevmodeHeader*)pParam->pOEMDMIn,
+                           getOemDmInputBytes(pParam), pParam->cbBufSize);
 }

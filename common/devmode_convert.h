@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <printoem.h>
 
 #include "common/devmode.h"
 
@@ -29,11 +30,18 @@ static_assert(sizeof(OemDevmodeHeader) == OEMDEVMODE_HEADER_SIZE, "the header is
 // The bytes behind the header of a known version, 0 for another.
 DWORD getOemBodySize(DWORD dwVersion);
 
-// Brings pIn up to the version of pOut's header; cbBuffer is the bytes the
-// host has for each record. A record of another system answers TRUE and
-// changes nothing; a damaged one (size not its version's, or larger than
-// cbBuffer) is refused and logged, and pOut stays as it was.
-BOOL convertOemDevmode(OemDevmodeHeader* pOut, const OemDevmodeHeader* pIn, DWORD cbBuffer);
+// Brings pIn up to the version of pOut's header. cbIn is the bytes readable at
+// pIn, cbBuffer the bytes of the host's output buffer. A record of another
+// system answers TRUE and changes nothing; a damaged one (size not its
+// version's, or larger than its bytes) is refused and logged, and pOut stays.
+BOOL convertOemDevmode(OemDevmodeHeader* pOut, const OemDevmodeHeader* pIn, DWORD cbIn, DWORD cbBuffer);
+// The bytes of the input's plug-in part that the input DEVMODE holds: from
+// pOEMDMIn to the end of pPublicDMIn's driver-extra area; cbBufSize when the
+// request names no input DEVMODE around pOEMDMIn.
+DWORD getOemDmInputBytes(const OEMDMPARAM* pParam);
+// The host driver's OEMDM_CONVERT request: convertOemDevmode of its records,
+// the input bounded by getOemDmInputBytes. FALSE for NULL records.
+BOOL convertOemDmRequest(const OEMDMPARAM* pParam);
 // The step "0010" to "0020": 788 bytes in, 504 bytes out.
 void convertBody0010(const BYTE* pBody0010, BYTE* pBody0020);
 // The step "0030" to "0040": 764 bytes in, 188 bytes out.

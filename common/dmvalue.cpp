@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "common/debuglog.h"
+#include "common/dmnames.h"
 #include "common/memory.h"
 #include "common/pdvalue.h"
 #include "common/preconfig.h"
@@ -164,7 +165,7 @@ BOOL DevmodeValues::ensureDefault() {
   initOemDevmode(m_pDefault);
   // The printer's secure-print support decides whether names are asked for.
   if (m_pHolder != NULL) {
-    setDevmodeField(m_pDefault, OEMDM_KEY_SPECIFYDOCNAME, OEMDM_TYPE_ANSI, m_pHolder->getSpecifyDocNameDefault());
+    setDevmodeField(m_pDefault, kDmSpecifyDocName, OEMDM_TYPE_ANSI, m_pHolder->getSpecifyDocNameDefault());
   }
   return TRUE;
 }

@@ -1,9 +1,12 @@
 #include "common/dmvaluerange.h"
 
-namespace {
+#include "common/debuglog.h"
+#include "common/dmnames.h"
 
-const char kStartPrintTime[] = "$StartPrintTime";
-const char kColorDensityPrefix[] = "$ColorDensity_";
+static const CHAR kDbgSource[] = "dmvaluerange";
+static const CHAR kMsgOutOfRange[] = "%s(%ld) is outside its range and left out.\n";
+
+namespace {
 
 // Plain byte loops: the kernel-mode build links no C runtime for these.
 BOOL equalsAscii(LPCSTR psz, LPCSTR pszWanted) {
@@ -29,7 +32,13 @@ BOOL isColorDensityInRange(LONG lValue) { return lValue >= DMRANGE_DENSITY_MIN &
 
 BOOL isDmValueInRange(LPCSTR pszKeyword, LONG lValue) {
   if (!pszKeyword) return TRUE;
-  if (equalsAscii(pszKeyword, kStartPrintTime)) return lValue >= 0 && isStartPrintTimeInRange((DWORD)lValue);
-  if (startsWithAscii(pszKeyword, kColorDensityPrefix)) return isColorDensityInRange(lValue);
+  if (equalsAscii(pszKeyword, kDmStartPrintTime)) return lValue >= 0 && isStartPrintTimeInRange((DWORD)lValue);
+  if (startsWithAscii(pszKeyword, kDmColorDensityPrefix)) return isColorDensityInRange(lValue);
   return TRUE;
+}
+
+BOOL checkDmValueInRange(LPCSTR pszKeyword, LONG lValue) {
+  if (isDmValueInRange(pszKeyword, lValue)) return TRUE;
+  DBGLOG(DBG_ERROR, kMsgOutOfRange, pszKeyword, lValue);
+  return FALSE;
 }

@@ -19,3 +19,5 @@ BOOL isColorDensityInRange(LONG lValue);
 // Whether lValue lies in pszKeyword's range; a keyword without a range takes any value.
 // "$ColorDensity" (all twelve at once) is checked byte by byte through isColorDensityInRange.
 BOOL isDmValueInRange(LPCSTR pszKeyword, LONG lValue);
+// isDmValueInRange, logging (level 4) a value outside the range: the caller leaves it out.
+BOOL checkDmValueInRange(LPCSTR pszKeyword, LONG lValue);

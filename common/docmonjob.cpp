@@ -4,13 +4,12 @@
 #include <string.h>
 
 #include "common/devmode.h"
+#include "common/dmnames.h"
 #include "common/dmvalue.h"
+#include "common/dmvaluerange.h"
 #include "common/jobinfo.h"
 #include "common/portinfo.h"
 
-static const CHAR kKeyJobType[] = "$JobType";
-static const CHAR kKeyStapleNotify[] = "$StapleNotificationForDocMon";
-static const CHAR kKeyStartTime[] = "$StartPrintTime";
 static const CHAR kIdSeparator = '.';
 
 struct JobKindEntry {
@@ -19,13 +18,10 @@ struct JobKindEntry {
 };
 
 static const JobKindEntry kJobKinds[] = {
-    {"Secure", DOCMON_JOB_SECURE},
-    {"Proof", DOCMON_JOB_PROOF},
-    {"Delay", DOCMON_JOB_DELAY},
+    {DMOPT_JOBTYPE_SECURE, DOCMON_JOB_SECURE},
+    {DMOPT_JOBTYPE_PROOF, DOCMON_JOB_PROOF},
+    {DMOPT_JOBTYPE_DELAY, DOCMON_JOB_DELAY},
 };
-
-#define LAST_HOUR 23
-#define LAST_MINUTE 59
 
 // The length of a fixed field's text: up to its NUL or the field's end.
 static DWORD fieldLength(LPCSTR pszText, DWORD cbField) {
@@ -45,11 +41,11 @@ static void copyItem(CHAR* pField, DWORD cbField, const JobInfo* pJobInfo, DWORD
 }
 
 // Seconds from now to the next start time; 0 for a start time that is no
-// time of day or lies in the current minute's past.
+// time of day (logged) or lies in the current minute's past.
 static DWORD delayUntil(WORD wStartTime, LONGLONG llNow, LONGLONG llBias) {
+  if (!checkDmValueInRange(kDmStartPrintTime, (LONG)wStartTime)) return 0;
   int iHour = HIBYTE(wStartTime);
   int iMinute = LOBYTE(wStartTime);
-  if (iHour > LAST_HOUR || iMinute > LAST_MINUTE) return 0;
   struct tm* pNext = nextStartTime((time_t)llNow, iMinute, iHour);
   if (pNext == NULL) return 0;
   LONGLONG llNext = civilSeconds(pNext->tm_year + 1900LL, (DWORD)pNext->tm_mon + 1, (DWORD)pNext->tm_mday,
@@ -110,7 +106,7 @@ BOOL DocMonJob::copyJobAttributes(JobInfo* pJobInfo) {
 
 DWORD DocMonJob::readJobKind(DevmodeValues* pValues) {
   CHAR szJobType[DMVALUE_BUFFER_BYTES];
-  if (pValues == NULL || !pValues->getValue(kKeyJobType, OEMDM_TYPE_ANSI, szJobType, sizeof(szJobType), FALSE)) {
+  if (pValues == NULL || !pValues->getValue(kDmJobType, OEMDM_TYPE_ANSI, szJobType, sizeof(szJobType), FALSE)) {
     return DOCMON_JOB_NORMAL;
   }
   for (const JobKindEntry& entry : kJobKinds) {
@@ -123,9 +119,10 @@ BOOL DocMonJob::copyDevmodeValues(DevmodeValues* pValues) {
   if (pValues == NULL) return FALSE;
   m_destination.dwJobKind = readJobKind(pValues);
   BYTE bStapleNotify = 0;
-  m_destination.dwStapleNotify = pValues->getBool(kKeyStapleNotify, &bStapleNotify, FALSE) && bStapleNotify ? 1 : 0;
+  m_destination.dwStapleNotify =
+      pValues->getBool(kDmStapleNotificationForDocMon, &bStapleNotify, FALSE) && bStapleNotify ? 1 : 0;
   WORD wStartTime = 0;
-  if (pValues->getValue(kKeyStartTime, OEMDM_TYPE_WORD, &wStartTime, sizeof(wStartTime), FALSE)) {
+  if (pValues->getValue(kDmStartPrintTime, OEMDM_TYPE_WORD, &wStartTime, sizeof(wStartTime), FALSE)) {
     m_wStartTime = wStartTime;
   }
   return TRUE;

@@ -6,6 +6,7 @@
 
 #include "common/coremain.h"
 #include "common/debuglog.h"
+#include "common/dmnames.h"
 #include "common/memory.h"
 
 static const CHAR kDbgSource[] = "preconfig";
@@ -46,7 +47,8 @@ struct OptionEntry {
   LPCSTR pszNumber;
   LPCSTR pszOption;
 };
-static const OptionEntry kJobTypeOptions[] = {{"0", "Normal"}, {"1", "Secure"}, {"2", "Proof"}, {"4", "Delay"}};
+static const OptionEntry kJobTypeOptions[] = {
+    {"0", DMOPT_JOBTYPE_NORMAL}, {"1", DMOPT_JOBTYPE_SECURE}, {"2", DMOPT_JOBTYPE_PROOF}, {"4", DMOPT_JOBTYPE_DELAY}};
 static const OptionEntry kHardDiskOptions[] = {{"0", "False"}, {"1", "True"}};
 
 struct KnownFeature {
@@ -56,7 +58,7 @@ struct KnownFeature {
   DWORD cOptions;
 };
 static const KnownFeature kKnownFeatures[] = {
-    {"JobType", "$JobType", kJobTypeOptions, sizeof(kJobTypeOptions) / sizeof(kJobTypeOptions[0])},
+    {"JobType", kDmJobType, kJobTypeOptions, sizeof(kJobTypeOptions) / sizeof(kJobTypeOptions[0])},
     {"Option_HardDisk", "QVHardDisk", kHardDiskOptions, sizeof(kHardDiskOptions) / sizeof(kHardDiskOptions[0])},
 };
 

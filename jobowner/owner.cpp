@@ -32,6 +32,10 @@ UINT pagesColumn(WORD wPagesPerSheet) {
   return 4;
 }
 
+// The Ascii85 alphabet ('!'..'u') and the type character (0x20..0x72) hold '"'
+// and '\'. They are kept as they are, never escaped: the device decodes the
+// attribute byte for byte. Neither range holds a control byte, so the encoded
+// forms can never end the job-control line or hold a UEL.
 BOOL appendEncoded(LPSTR pszAttribute, LPCSTR pszOwner) {
   CHAR szEncoded[BASE85_BUFFER_SIZE];
   return encodeBase85(pszOwner, szEncoded) && appendText(pszAttribute, ATTRIBUTE_BUFFER_SIZE, szEncoded);

@@ -7,6 +7,7 @@
 
 #include "common/coremain.h"
 #include "common/debuglog.h"
+#include "common/dmnames.h"
 #include "common/dmvalue.h"
 #include "common/memory.h"
 #include "common/pdvalue.h"
@@ -197,7 +198,6 @@ static const CHAR kFeatureSignature[] = "QVSignature";
 static const CHAR kOptionNone[] = "None";
 static const CHAR kFeatureMetafileSpooling[] = "%MetafileSpooling";
 static const CHAR kOptionTrue[] = "True";
-static const CHAR kKeyBookletSetting[] = "$BookletSetting";
 static const CHAR kFeatureOutputBin[] = "OutputBin";
 static const CHAR kAttributeDisplayName[] = "DisplayName";
 
@@ -261,7 +261,7 @@ void PluginRenderingSystem::setupPagesPerSheet(PDEVOBJ pdevobj, JobInfo* pJobInf
       strcmp(pszOption, kOptionTrue) == 0) {
     DevmodeValues values(pdevobj->pPublicDM, NULL, NULL);
     BYTE bBooklet = 0;
-    if (values.getBool(kKeyBookletSetting, &bBooklet, FALSE) && bBooklet != 0) {
+    if (values.getBool(kDmBookletSetting, &bBooklet, FALSE) && bBooklet != 0) {
       pJobInfo->setWord(JOBINFO_PAGES_PER_SHEET, BOOKLET_SHEETS);
       return;
     }

@@ -1,6 +1,7 @@
 // DocumentMonitor and ExtendedDocumentMonitor.
 #include "renderer/docmonfunctions.h"
 
+#include "common/dmnames.h"
 #include "common/dmvalue.h"
 #include "common/pdvalue.h"
 #ifndef KALP_RENDER_KERNEL
@@ -8,7 +9,6 @@
 #endif
 
 static const CHAR kMonitorName[] = "DocumentMonitor";
-static const CHAR kKeyUseDocumentMonitor[] = "$UseDocumentMonitor";
 
 #define CAPABILITY_DOCUMENT_MONITOR 0x2
 // Feature 0 of "OEMDisablePSFeatures": enabled is the deferred path.
@@ -30,7 +30,7 @@ HRESULT DocumentMonitor::initialize(IRenderingSystem* pSystem) {
   }
   DevmodeValues values(pOemDevmode, NULL, NULL);
   BYTE bUse = 0;
-  if (!printerData.hasCapability(CAPABILITY_DOCUMENT_MONITOR) || !values.getBool(kKeyUseDocumentMonitor, &bUse, FALSE) ||
+  if (!printerData.hasCapability(CAPABILITY_DOCUMENT_MONITOR) || !values.getBool(kDmUseDocumentMonitor, &bUse, FALSE) ||
       !bUse) {
     release();
     return S_FALSE;

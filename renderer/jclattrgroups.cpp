@@ -4,27 +4,22 @@
 #include <string.h>
 
 #include "common/devmode.h"
+#include "common/dmnames.h"
 #include "common/dmvalue.h"
+#include "common/dmvaluerange.h"
 #include "common/jobinfo.h"
 #include "common/pdvalue.h"
 #include "common/portinfo.h"
 #include "common/ppdlookup.h"
-
-// Private settings.
-static const CHAR kKeyJobType[] = "$JobType";
-static const CHAR kKeyDocumentName[] = "$DocumentName";
-static const CHAR kKeyUseDocMon[] = "$UseDocumentMonitor";
-static const CHAR kKeyBannerSheet[] = "$BannerSheet";
-static const CHAR kKeyStartPrintTime[] = "$StartPrintTime";
 
 struct HoldTypeName {
   LPCSTR pszJobType;
   int iHoldType;
 };
 static const HoldTypeName kHoldTypes[] = {
-    {"Secure", JCL_HOLD_SECURE},
-    {"Proof", JCL_HOLD_PROOF},
-    {"Delay", JCL_HOLD_DELAY},
+    {DMOPT_JOBTYPE_SECURE, JCL_HOLD_SECURE},
+    {DMOPT_JOBTYPE_PROOF, JCL_HOLD_PROOF},
+    {DMOPT_JOBTYPE_DELAY, JCL_HOLD_DELAY},
 };
 
 struct BannerValue {
@@ -32,12 +27,12 @@ struct BannerValue {
   LPCSTR pszValue;
 };
 static const BannerValue kBannerValues[] = {
-    {"UsePrinterSetting", "DEVICE"},
-    {"PrintStartPage", "START"},
-    {"None", "OFF"},
+    {DMOPT_BANNER_PRINTER, "DEVICE"},
+    {DMOPT_BANNER_START, "START"},
+    {DMOPT_BANNER_NONE, "OFF"},
 };
 
-static const CHAR kDocNameFromInput[] = "Input";
+static const CHAR kDocNameFromInput[] = DMOPT_DOCNAME_INPUT;
 
 // Attribute names.
 static const CHAR kAttrClientId[] = "JCID";
@@ -124,7 +119,7 @@ LPCSTR JclWriter::item(DWORD dwIndex) const { return m_pJobInfo != NULL ? m_pJob
 
 int JclWriter::holdType() {
   CHAR szJobType[SETTING_TEXT_BYTES];
-  if (!readText(kKeyJobType, szJobType, sizeof(szJobType))) return JCL_HOLD_NONE;
+  if (!readText(kDmJobType, szJobType, sizeof(szJobType))) return JCL_HOLD_NONE;
   int iType = JCL_HOLD_NONE;
   for (const HoldTypeName& row : kHoldTypes) {
     if (strcmp(szJobType, row.pszJobType) == 0) iType = row.iHoldType;
@@ -143,7 +138,7 @@ void JclWriter::storeHeaderDocName() {
   DevmodeValues* pValues = m_pContext->devmodeValues();
   WCHAR szName[SETTING_TEXT_BYTES / sizeof(WCHAR)];
   if (pValues == NULL || m_pJobInfo == NULL) return;
-  if (!pValues->getValue(kKeyDocumentName, OEMDM_TYPE_WIDE, szName, sizeof(szName), FALSE)) return;
+  if (!pValues->getValue(kDmDocumentName, OEMDM_TYPE_WIDE, szName, sizeof(szName), FALSE)) return;
   m_pJobInfo->setStringW(JOBINFO_HEADER_DOCNAME, szName);
 }
 
@@ -180,7 +175,7 @@ BOOL JclWriter::writeTrailer(JclOutputBuffer* pBuffer) {
 
 void JclWriter::writeClientId(JclDialect* pOut) {
   LPCSTR pszId = item(JOBINFO_DOCMON_ID);
-  if (!isOn(kKeyUseDocMon) || !hasCapability(JCL_CAP_CLIENT_ID) || pszId[0] == '\0') return;
+  if (!isOn(kDmUseDocumentMonitor) || !hasCapability(JCL_CAP_CLIENT_ID) || pszId[0] == '\0') return;
   if (pOut->kind() == JCL_KIND_PJL) {
     pOut->writeJobClientId(pszId);
   } else {
@@ -333,7 +328,8 @@ void JclWriter::writeHold(JclDialect* pOut, int iHoldType) {
 void JclWriter::writeStartTime(JclDialect* pOut) {
   DevmodeValues* pValues = m_pContext->devmodeValues();
   DWORD dwHourMinute = 0;
-  if (pValues == NULL || !pValues->getDword(kKeyStartPrintTime, &dwHourMinute, FALSE)) return;
+  if (pValues == NULL || !pValues->getDword(kDmStartPrintTime, &dwHourMinute, FALSE)) return;
+  if (!checkDmValueInRange(kDmStartPrintTime, (LONG)dwHourMinute)) return;
   LONGLONG llBias = 0;
   const LONGLONG llNow = currentUtcSeconds(&llBias);
   const struct tm* pStart =
@@ -358,7 +354,7 @@ void JclWriter::writeHoldUserName(JclDialect* pOut) {
 
 void JclWriter::writeJobName(JclDialect* pOut) {
   CHAR szSpecify[SETTING_TEXT_BYTES];
-  BOOL bInput = readText(OEMDM_KEY_SPECIFYDOCNAME, szSpecify, sizeof(szSpecify)) &&
+  BOOL bInput = readText(kDmSpecifyDocName, szSpecify, sizeof(szSpecify)) &&
                 strcmp(szSpecify, kDocNameFromInput) == 0;
   WCHAR szName[ITEM_WIDE_CHARS];
   if (m_pJobInfo == NULL ||
@@ -384,7 +380,7 @@ void JclWriter::writeJobName(JclDialect* pOut) {
 void JclWriter::writeBanner(JclDialect* pOut, int iHoldType) {
   if (!hasCapability(JCL_CAP_BANNER) || iHoldType == JCL_HOLD_SECURE || iHoldType == JCL_HOLD_DELAY) return;
   CHAR szBanner[SETTING_TEXT_BYTES];
-  if (!readText(kKeyBannerSheet, szBanner, sizeof(szBanner))) return;
+  if (!readText(kDmBannerSheet, szBanner, sizeof(szBanner))) return;
   for (const BannerValue& row : kBannerValues) {
     if (strcmp(szBanner, row.pszSetting) == 0) pOut->writeAttribute(kAttrBanner, row.pszValue);
   }

@@ -7,6 +7,7 @@
 #include "common/debuglog.h"
 #include "common/devmode.h"
 #include "common/devmode_convert.h"
+#include "common/dmnames.h"
 #include "common/dmvalue.h"
 #include "common/jobinfo.h"
 #include "common/pdvalue.h"
@@ -167,9 +168,8 @@ static const CHAR kDbgSource[] = "pluginrenderingsystem";
 static const CHAR kMsgPreConfigRefusal[] = "Force dis-printing by PreConfig.\n";
 static const CHAR kMsgHeldJobCancelled[] = "the header of a held job failed; the job is cancelled.\n";
 
-static const CHAR kKeyJobType[] = "$JobType";
-static const CHAR kJobTypeProof[] = "Proof";
-static const CHAR kJobTypeSecure[] = "Secure";
+static const CHAR kJobTypeProof[] = DMOPT_JOBTYPE_PROOF;
+static const CHAR kJobTypeSecure[] = DMOPT_JOBTYPE_SECURE;
 
 #define SECURE_USER_BYTES 512
 // Feature 0 of "OEMDisablePSFeatures": print-speed priority when disabled.
@@ -352,10 +352,10 @@ static BOOL isJobType(HANDLE hPrinter, OemDevmode* pDevmode, const DEVMODEW* pdm
   BOOL bRead = FALSE;
   if (pDevmode != NULL) {
     DevmodeValues values(pDevmode, pPreConfig, &holder);
-    bRead = values.getValue(kKeyJobType, OEMDM_TYPE_ANSI, szJobType, sizeof(szJobType), FALSE);
+    bRead = values.getValue(kDmJobType, OEMDM_TYPE_ANSI, szJobType, sizeof(szJobType), FALSE);
   } else {
     DevmodeValues values(pdm, pPreConfig, &holder);
-    bRead = values.getValue(kKeyJobType, OEMDM_TYPE_ANSI, szJobType, sizeof(szJobType), FALSE);
+    bRead = values.getValue(kDmJobType, OEMDM_TYPE_ANSI, szJobType, sizeof(szJobType), FALSE);
   }
   return bRead && strcmp(szJobType, pszJobType) == 0;
 }
@@ -378,13 +378,11 @@ static BOOL devModeStep(DWORD dwMode, POEMDMPARAM pParam) {
     case OEMDM_DEFAULT: {
       if (pOut == NULL || !initOemDevmode(pOut)) return FALSE;
       PDValueHolder holder(pParam->hPrinter);
-      setDevmodeField(pOut, OEMDM_KEY_SPECIFYDOCNAME, OEMDM_TYPE_ANSI, holder.getSpecifyDocNameDefault());
+      setDevmodeField(pOut, kDmSpecifyDocName, OEMDM_TYPE_ANSI, holder.getSpecifyDocNameDefault());
       return TRUE;
     }
     case OEMDM_CONVERT:
-      return pOut != NULL && pParam->pOEMDMIn != NULL &&
-             convertOemDevmode((OemDevmodeHeader*)pOut, (const OemDevmodeHeader*)pParam->pOEMDMIn,
-                               pParam->cbBufSize);
+      return convertOemDmRequest(pParam);
     case OEMDM_MERGE:
       return mergeDevmode(pParam);
     default:
@@ -421,7 +419,7 @@ BOOL PluginRenderingSystem::isDeferredPrinter(HANDLE hPrinter) {
 BOOL PluginRenderingSystem::isRefusedByPreConfig(PDEVOBJ pdevobj) {
   PreConfig preConfig(pdevobj->hPrinter);
   if (!preConfig.load()) return FALSE;
-  const PreConfigRecord* pRecord = preConfig.find(kKeyJobType);
+  const PreConfigRecord* pRecord = preConfig.find(kDmJobType);
   if (pRecord == NULL || !pRecord->bEnforced || strcmp(pRecord->szValue, kJobTypeSecure) != 0) return FALSE;
   WCHAR szUser[SECURE_USER_BYTES / sizeof(WCHAR)] = {};
   PDValue value(pdevobj->hPrinter);

@@ -4,7 +4,9 @@
 #include <string.h>
 
 #include "common/debuglog.h"
+#include "common/dmnames.h"
 #include "common/dmvalue.h"
+#include "common/dmvaluerange.h"
 #include "common/multiunitvalue.h"
 #include "common/pdvalue.h"
 #include "common/preconfig.h"
@@ -216,27 +218,12 @@ static const CHAR kOptionTrue[] = "True";
 static const CHAR kOptionPortrait[] = "Portrait";
 static const CHAR kOptionLandscape[] = "Landscape";
 
-static const CHAR kKeyIntUserSize[] = "$IntUserSize";
-static const CHAR kKeyIntUserPtWidth[] = "$IntUserPtWidth";
-static const CHAR kKeyIntUserPtHeight[] = "$IntUserPtHeight";
-static const CHAR kKeyImageRotation[] = "$ImageRotation";
-static const CHAR kKeyDisableFrameNup[] = "$DisableFrameNup";
-static const CHAR kKeyBindMarginLocation[] = "$BindMarginLocation";
-static const CHAR kKeyBindMarginFrontWidth[] = "$BindMarginFrontWidth";
-static const CHAR kKeyBindMarginBackWidth[] = "$BindMarginBackWidth";
-static const CHAR kKeySaddleMargin[] = "$SaddleMargin";
-static const CHAR kKeySaddleMarginWidth[] = "$SaddleMarginWidth";
-static const CHAR kKeyColorBalance[] = "$ColorBalanceAdjustment";
-static const CHAR kKeyColorDensityFormat[] = "$ColorDensity_%s%s";
-static const CHAR kKeyGraphicsMode[] = "$GraphicsMode";
-static const CHAR kKeyLineCorrection[] = "$LineCorrection";
-
-static const CHAR kRotationNone[] = "None";
-static const CHAR kRotationAll[] = "All";
-static const CHAR kRotationPortOnly[] = "PortOnly";
-static const CHAR kRotationLandOnly[] = "LandOnly";
-static const CHAR kBindNone[] = "None";
-static const CHAR kGraphicsGeneral[] = "General";
+static const CHAR kRotationNone[] = DMOPT_ROTATION_NONE;
+static const CHAR kRotationAll[] = DMOPT_ROTATION_ALL;
+static const CHAR kRotationPortOnly[] = DMOPT_ROTATION_PORTONLY;
+static const CHAR kRotationLandOnly[] = DMOPT_ROTATION_LANDONLY;
+static const CHAR kBindNone[] = DMOPT_BIND_NONE;
+static const CHAR kGraphicsGeneral[] = DMOPT_GRAPHICS_GENERAL;
 
 static const CHAR kTurnPortability[] =
     "userdict pagesave restore\r\ngrestore\r\ngrestore\r\n180 rotate\r\n"
@@ -249,7 +236,7 @@ static const CHAR kManualSizeName[] = "IntManualSize";
 static const CHAR kManualSizeParameter[] = "Custom";
 static const CHAR kManualSizeFormat[] =
     "/Custom /ProcSet findresource dup /setinsertsheet known {\r\n    /setinsertsheet get 2 dict dup\r\n"
-    "    /ManualPageSize [%ld %ld] put\r\n    dup /ManualDirection %d put\r\n    exch exec pop\r\n}{pop} ifelse";
+    "    /ManualPageSize [%u %u] put\r\n    dup /ManualDirection %d put\r\n    exch exec pop\r\n}{pop} ifelse";
 static const CHAR kRotationResource[] = "OEMVerticalRotation 1.0 0";
 static const CHAR kRotationProcedure[] =
     "/VerticalRotation{2 dict begin/OrgY exch def/OrgX exch def mysetup 180 matrix\r\n"
@@ -284,15 +271,13 @@ struct BindEdges {
   int iBack;
 };
 static const BindEdges kBindEdges[] = {
-    {"TopSef", 1, 2},  {"TopLef", 1, 2},  {"BottomSef", 2, 1}, {"BottomLef", 2, 1},
-    {"LeftSef", 3, 4}, {"LeftLef", 3, 4}, {"RightSef", 4, 3},  {"RightLef", 4, 3},
+    {DMOPT_BIND_TOPSEF, 1, 2},  {DMOPT_BIND_TOPLEF, 1, 2},  {DMOPT_BIND_BOTTOMSEF, 2, 1}, {DMOPT_BIND_BOTTOMLEF, 2, 1},
+    {DMOPT_BIND_LEFTSEF, 3, 4}, {DMOPT_BIND_LEFTLEF, 3, 4}, {DMOPT_BIND_RIGHTSEF, 4, 3},  {DMOPT_BIND_RIGHTLEF, 4, 3},
 };
 
 #define CAPABILITY_SHEET_TURN 0x8
 #define OPTION_FORMAT_BYTES 63
 #define OPTION_TEXT_BYTES 64
-#define DM_ORIENTATION_PORTRAIT 1
-#define DM_ORIENTATION_LANDSCAPE 2
 #define POINTS_SCALE 100000u
 #define KEYWORD_BYTES 64
 #define PARAMETER_BYTES 160
@@ -362,7 +347,7 @@ void PSProcPageState::countPage() {
     m_cLogical = m_cPhysical = m_cNup = 1;
     if (!m_pServer->getIntOption(kFeaturePagePerSheet, &m_dwPagesPerSheet)) m_dwPagesPerSheet = 0;
     m_bRotatedSheet = (m_dwPagesPerSheet == 2 || m_dwPagesPerSheet == 6) &&
-                      currentHead()->dmOrientation == DM_ORIENTATION_PORTRAIT;
+                      currentHead()->dmOrientation == DMORIENT_PORTRAIT;
     m_bNewSheet = 1;
   } else {
     if (sharesSide()) {
@@ -427,9 +412,9 @@ void PSProcPageState::userPageSize() {
   BYTE bOn = 0;
   DWORD dwWidth = 0;
   DWORD dwHeight = 0;
-  if (!readBool(kKeyIntUserSize, &bOn) || !bOn) return;
-  if (!readDword(kKeyIntUserPtWidth, &dwWidth) || !readDword(kKeyIntUserPtHeight, &dwHeight)) return;
-  if (_snprintf(m_szScratch, sizeof(m_szScratch), kManualSizeFormat, (LONG)dwWidth, (LONG)dwHeight,
+  if (!readBool(kDmIntUserSize, &bOn) || !bOn) return;
+  if (!readDword(kDmIntUserPtWidth, &dwWidth) || !readDword(kDmIntUserPtHeight, &dwHeight)) return;
+  if (_snprintf(m_szScratch, sizeof(m_szScratch), kManualSizeFormat, dwWidth, dwHeight,
                 dwWidth >= dwHeight ? 1 : 0) < 0) {
     return;
   }
@@ -438,17 +423,17 @@ void PSProcPageState::userPageSize() {
 
 void PSProcPageState::defineRotation() {
   CHAR szRotation[PSPROC_TEXT_BYTES];
-  if (!readText(kKeyImageRotation, szRotation) || strcmp(szRotation, kRotationNone) == 0) return;
+  if (!readText(kDmImageRotation, szRotation) || strcmp(szRotation, kRotationNone) == 0) return;
   m_pServer->addResource(kRotationResource, kRotationProcedure);
 }
 
 void PSProcPageState::rotatePage() {
   CHAR szRotation[PSPROC_TEXT_BYTES];
-  if (!readText(kKeyImageRotation, szRotation)) return;
+  if (!readText(kDmImageRotation, szRotation)) return;
   short sOrientation = currentHead()->dmOrientation;
   BOOL bRotate = strcmp(szRotation, kRotationAll) == 0 ||
-                 (strcmp(szRotation, kRotationPortOnly) == 0 && sOrientation == DM_ORIENTATION_PORTRAIT) ||
-                 (strcmp(szRotation, kRotationLandOnly) == 0 && sOrientation == DM_ORIENTATION_LANDSCAPE);
+                 (strcmp(szRotation, kRotationPortOnly) == 0 && sOrientation == DMORIENT_PORTRAIT) ||
+                 (strcmp(szRotation, kRotationLandOnly) == 0 && sOrientation == DMORIENT_LANDSCAPE);
   if (!bRotate || !rotationOrigin(m_szScratch, sizeof(m_szScratch))) return;
   size_t cch = strlen(m_szScratch);
   if (cch + sizeof(kRotationCall) > sizeof(m_szScratch)) return;
@@ -458,7 +443,7 @@ void PSProcPageState::rotatePage() {
 
 void PSProcPageState::frameNup() {
   BYTE bOn = 0;
-  if (!readBool(kKeyDisableFrameNup, &bOn) || !bOn) return;
+  if (!readBool(kDmDisableFrameNup, &bOn) || !bOn) return;
   m_pServer->emitNonPpdFeature(kFrameNupName, kOptionFalse, kFrameNupBody);
 }
 
@@ -470,7 +455,7 @@ static BOOL millimetreText(DWORD dwMicrometres, LPSTR pszText) {
 
 void PSProcPageState::bindingShift() {
   CHAR szLocation[PSPROC_TEXT_BYTES];
-  if (!readText(kKeyBindMarginLocation, szLocation) || strcmp(szLocation, kBindNone) == 0) return;
+  if (!readText(kDmBindMarginLocation, szLocation) || strcmp(szLocation, kBindNone) == 0) return;
   int iFront = 0;
   int iBack = 0;
   for (const BindEdges& edges : kBindEdges) {
@@ -480,7 +465,7 @@ void PSProcPageState::bindingShift() {
   }
   DWORD dwFront = 0;
   DWORD dwBack = 0;
-  if (!readDword(kKeyBindMarginFrontWidth, &dwFront) || !readDword(kKeyBindMarginBackWidth, &dwBack)) return;
+  if (!readDword(kDmBindMarginFrontWidth, &dwFront) || !readDword(kDmBindMarginBackWidth, &dwBack)) return;
   CHAR szFront[MULTIUNIT_TEXT_BYTES];
   CHAR szBack[MULTIUNIT_TEXT_BYTES];
   if (!millimetreText(dwFront, szFront) || !millimetreText(dwBack, szBack)) return;
@@ -492,14 +477,14 @@ void PSProcPageState::bindingShift() {
 void PSProcPageState::saddleShift() {
   BYTE bOn = 0;
   DWORD dwWidth = 0;
-  if (!readBool(kKeySaddleMargin, &bOn) || !bOn || !readDword(kKeySaddleMarginWidth, &dwWidth)) return;
+  if (!readBool(kDmSaddleMargin, &bOn) || !bOn || !readDword(kDmSaddleMarginWidth, &dwWidth)) return;
   CHAR szWidth[MULTIUNIT_TEXT_BYTES];
   if (!millimetreText(dwWidth, szWidth)) return;
   m_pServer->emitCustomProc(kSaddleShiftName, kSaddleShiftProc, szWidth);
 }
 
 void PSProcPageState::paperOrientation() {
-  BOOL bTurned = m_dwPagesPerSheet == 1 ? currentHead()->dmOrientation != DM_ORIENTATION_PORTRAIT
+  BOOL bTurned = m_dwPagesPerSheet == 1 ? currentHead()->dmOrientation != DMORIENT_PORTRAIT
                                         : m_bRotatedSheet != 0;
   CHAR szValue[PARAMETER_BYTES];
   if (_snprintf(szValue, sizeof(szValue), kDecimalFormat, bTurned ? 1 : 0) < 0) return;
@@ -509,13 +494,13 @@ void PSProcPageState::paperOrientation() {
 // An unreadable density leaves its feature out.
 void PSProcPageState::colorBalance() {
   BYTE bOn = 0;
-  if (!readBool(kKeyColorBalance, &bOn) || !bOn) return;
+  if (!readBool(kDmColorBalanceAdjustment, &bOn) || !bOn) return;
   for (LPCSTR pszColor : kColors) {
     for (LPCSTR pszLevel : kLevels) {
       CHAR szKeyword[KEYWORD_BYTES];
       LONG lDensity = 0;
-      if (_snprintf(szKeyword, sizeof(szKeyword), kKeyColorDensityFormat, pszColor, pszLevel) < 0) continue;
-      if (!readLong(szKeyword, &lDensity)) continue;
+      if (_snprintf(szKeyword, sizeof(szKeyword), kDmColorDensityFormat, pszColor, pszLevel) < 0) continue;
+      if (!readLong(szKeyword, &lDensity) || !checkDmValueInRange(szKeyword, lDensity)) continue;
       CHAR szParameters[PARAMETER_BYTES];
       if (_snprintf(szParameters, sizeof(szParameters), kColorDensityFormat, pszColor, pszLevel, (int)lDensity) < 0) {
         continue;
@@ -527,7 +512,7 @@ void PSProcPageState::colorBalance() {
 
 void PSProcPageState::graphicsMode() {
   CHAR szMode[PSPROC_TEXT_BYTES];
-  if (!readText(kKeyGraphicsMode, szMode) || strcmp(szMode, kGraphicsGeneral) != 0) return;
+  if (!readText(kDmGraphicsMode, szMode) || strcmp(szMode, kGraphicsGeneral) != 0) return;
   CHAR szCorrection[PSPROC_TEXT_BYTES];
   CHAR szImageType[PSPROC_TEXT_BYTES];
   if (!m_pServer->getOption(kFeatureRgbCorrection, szCorrection, sizeof(szCorrection))) return;
@@ -538,7 +523,7 @@ void PSProcPageState::graphicsMode() {
 void PSProcPageState::lineCorrection() {
 #ifndef KALP_RENDER_KERNEL
   CHAR szValue[PSPROC_TEXT_BYTES];
-  if (!readText(kKeyLineCorrection, szValue) || strcmp(szValue, kOptionTrue) != 0) return;
+  if (!readText(kDmLineCorrection, szValue) || strcmp(szValue, kOptionTrue) != 0) return;
   m_pServer->emit(kLineCorrectionText);
 #endif
 }

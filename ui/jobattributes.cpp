@@ -4,17 +4,16 @@
 
 #include <winspool.h>
 
+#include "common/dmnames.h"
 #include "common/dmvalue.h"
 #include "common/pdvalue.h"
 #include "ui/uicntrl.h"
-
-static const CHAR kBookletSetting[] = "$BookletSetting";
 
 BOOL queryJobAttributes(PDEVMODEW pDevmode, const BYTE* pAttributeInfo) {
   if (pDevmode == NULL || pAttributeInfo == NULL) return failWith(ERROR_INVALID_PARAMETER);
   DWORD dwPageOrder = ((const ATTRIBUTE_INFO_1*)pAttributeInfo)->dwDrvPageOrderFlags;
   DevmodeValues values(pDevmode, NULL, NULL);
-  values.setBool(kBookletSetting, (dwPageOrder & BOOKLET_PRINT) != 0);
+  values.setBool(kDmBookletSetting, (dwPageOrder & BOOKLET_PRINT) != 0);
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/devmode.h"
 #include "common/devmode_convert.h"
+#include "common/dmnames.h"
 #include "common/pdvalue.h"
 #include "common/printerid.h"
 #include "ui/oumiset.h"
@@ -39,7 +40,7 @@ BOOL handleOemDevMode(DWORD dwMode, POEMDMPARAM pParam) {
   if (pParam->pOEMDMIn == NULL) return failWith(ERROR_INVALID_PARAMETER);
   if (pParam->cbBufSize < OEMDEVMODE_SIZE) return failWith(ERROR_INSUFFICIENT_BUFFER);
   if (dwMode == OEMDM_CONVERT) {
-    return convertOemDevmode((OemDevmodeHeader*)pOut, (const OemDevmodeHeader*)pParam->pOEMDMIn, pParam->cbBufSize);
+    return convertOemDmRequest(pParam);
   }
   return mergeOemDevmode(pOut, (const OemDevmode*)pParam->pOEMDMIn);
 }
@@ -54,6 +55,6 @@ BOOL defaultOemDevmode(HANDLE hPrinter, OemDevmode* pDevmode) {
   setUserSizeDefaults(pDevmode);
   setDocServerDefault(hPrinter, pDevmode);
   PDValueHolder holder(hPrinter);
-  setDevmodeField(pDevmode, OEMDM_KEY_SPECIFYDOCNAME, OEMDM_TYPE_ANSI, holder.getSpecifyDocNameDefault());
+  setDevmodeField(pDevmode, kDmSpecifyDocName, OEMDM_TYPE_ANSI, holder.getSpecifyDocNameDefault());
   return TRUE;
 }

@@ -49,10 +49,12 @@ std::u16string getText(const Bytes& r, size_t body, size_t chars) {
   return text.substr(0, text.find(u'\0'));
 }
 
-BOOL convert(Bytes& out, const Bytes& in, DWORD buffer = 0) {
-  if (buffer == 0) buffer = static_cast<DWORD>(std::max(in.size(), out.size()));
+// Each record's own bytes unless given: the input's as readable, the output's as the host's buffer.
+BOOL convert(Bytes& out, const Bytes& in, DWORD buffer = 0, DWORD inBytes = 0) {
+  if (buffer == 0) buffer = static_cast<DWORD>(out.size());
+  if (inBytes == 0) inBytes = static_cast<DWORD>(in.size());
   return convertOemDevmode(reinterpret_cast<OemDevmodeHeader*>(out.data()),
-                           reinterpret_cast<const OemDevmodeHeader*>(in.data()), buffer);
+                           reinterpret_cast<const OemDevmodeHeader*>(in.data()), inBytes, buffer);
 }
 
 // The "0020" / "0030" fields common to both.
@@ -180,7 +182,7 @@ TEST(DevmodeConvertTest, CurrentVersionIsCopiedAndStrangersAreLeftAlone) {
   EXPECT_TRUE(convert(untouched, stranger));
   EXPECT_EQ(untouched, before);
   EXPECT_FALSE(core.logExists());
-  EXPECT_FALSE(convertOemDevmode(nullptr, reinterpret_cast<const OemDevmodeHeader*>(in.data()), 328));
+  EXPECT_FALSE(convertOemDevmode(nullptr, reinterpret_cast<const OemDevmodeHeader*>(in.data()), 328, 328));
 }
 
 TEST(DevmodeConvertTest, DamagedRecordsAreRefusedAndLogged) {
@@ -194,15 +196,22 @@ TEST(DevmodeConvertTest, DamagedRecordsAreRefusedAndLogged) {
     Bytes out;
     DWORD buffer;
     const char* logged;
+    DWORD inBytes = 0;  // 0: the input's own size
   } const cases[] = {
       {"input size not its version's", withSize(record(kV0020, 504), 400), record(kV0140, 316), 516,
        "input record version 30323030 of 400 bytes refused (buffer 516)."},
-      {"input larger than the buffer", record(kV0030, 764), record(kV0140, 316), 700,
-       "input record version 30333030 of 776 bytes refused (buffer 700)."},
+      {"input larger than its bytes", record(kV0030, 764), record(kV0140, 316), 328,
+       "input record version 30333030 of 776 bytes refused (buffer 700).", 700},
+      {"output larger than the buffer", record(kV0020, 504), record(kV0140, 316), 327,
+       "output record version 30343130 of 328 bytes refused (buffer 327)."},
+      {"current output larger than the buffer", record(kV0140, 316), record(kV0140, 316), 327,
+       "output record version 30343130 of 328 bytes refused (buffer 327)."},
       {"unknown version", record(0x30353030, 316), record(kV0140, 316), 328,
        "input record version 30353030 of 328 bytes refused (buffer 328)."},
       {"current version of another size", withSize(record(kV0140, 316), 300), record(kV0140, 316), 328,
        "input record version 30343130 of 300 bytes refused (buffer 328)."},
+      {"no header in the input", record(kV0140, 316), record(kV0140, 316), 328,
+       "a buffer of 8 bytes holds no header.", 8},
       {"no header in the buffer", record(kV0140, 316), record(kV0140, 316), 8,
        "a buffer of 8 bytes holds no header."},
       {"output older than the input", record(kV0030, 764), record(kV0020, 504), 776,
@@ -217,12 +226,86 @@ TEST(DevmodeConvertTest, DamagedRecordsAreRefusedAndLogged) {
     Bytes out = c.out;
     for (size_t i = 12; i < out.size(); ++i) out[i] = 0xEE;
     const Bytes before = out;
-    EXPECT_FALSE(convert(out, c.in, c.buffer)) << c.what;
+    EXPECT_FALSE(convert(out, c.in, c.buffer, c.inBytes)) << c.what;
     EXPECT_EQ(out, before) << c.what;
     const std::string log = core.logText();
     EXPECT_EQ(countOf(log, "QVPS[ERROR]: devmode_convert("), 1u) << c.what << "\n" << log;
     EXPECT_EQ(countOf(log, c.logged), 1u) << c.what << "\n" << log;
   }
+}
+
+// The host's conversion request: the older record inside an input DEVMODE,
+// behind 128 bytes of the host driver's own part, into the 328 bytes of the
+// current record that the host's buffer holds.
+struct Request {
+  Bytes input;
+  OemDevmode out;
+  OEMDMPARAM param{};
+
+  explicit Request(const Bytes& record) : input(sizeof(DEVMODEW) + 128 + record.size(), 0) {
+    auto* dm = reinterpret_cast<DEVMODEW*>(input.data());
+    dm->dmSize = sizeof(DEVMODEW);
+    dm->dmDriverExtra = static_cast<WORD>(128 + record.size());
+    std::memcpy(input.data() + sizeof(DEVMODEW) + 128, record.data(), record.size());
+    EXPECT_TRUE(initOemDevmode(&out));
+    param.cbSize = sizeof(param);
+    param.pPublicDMIn = dm;
+    param.pOEMDMIn = input.data() + sizeof(DEVMODEW) + 128;
+    param.pOEMDMOut = &out;
+    param.cbBufSize = OEMDEVMODE_SIZE;
+  }
+  std::string text(const char* keyword) {
+    char value[64] = {};
+    DWORD type = 0;
+    return getDevmodeField(&out, keyword, &type, value, sizeof(value)) ? value : "(unreadable)";
+  }
+};
+
+TEST(DevmodeConvertTest, ADelayed0020JobKeepsItsJobTypeStartTimeAndNameInTheHostsBuffer) {
+  CoreHarness core(kLogErrors);
+  Bytes in = record(kV0020, 504);
+  put16(in, 0, 9011);
+  put32(in, 132, OEMDM_FLAG_USEDOCMON | OEMDM_FLAG_JOB_DELAY);
+  putText(in, 140, u"Quarterly");
+  putText(in, 424, u" report");
+  put16(in, 450, 0x0A1E);
+  Request request(in);
+  ASSERT_TRUE(convertOemDmRequest(&request.param));
+  EXPECT_TRUE(isCurrentOemDevmode(&request.out));
+  EXPECT_EQ(request.text("$JobType"), "Delay");
+  DWORD start = 0;
+  DWORD type = 0;
+  ASSERT_TRUE(getDevmodeField(&request.out, "$StartPrintTime", &type, &start, sizeof(start)));
+  EXPECT_EQ(start, 0x0A1Eu);
+  EXPECT_EQ(std::u16string(request.out.szDocumentName), u"Quarterly report");
+  EXPECT_EQ(getPrinterType(&request.out), 9011);
+  EXPECT_FALSE(core.logExists());
+}
+
+TEST(DevmodeConvertTest, EveryOlderVersionConvertsIntoTheHostsBuffer) {
+  const std::pair<DWORD, size_t> versions[] = {{kV0010, 788}, {kV0020, 504}, {kV0030, 764}, {kV0040, 188}};
+  for (const auto& [version, body] : versions) {
+    CoreHarness core(kLogErrors);
+    Bytes in = record(version, body);
+    put16(in, 0, 9011);
+    Request request(in);
+    EXPECT_TRUE(convertOemDmRequest(&request.param)) << std::hex << version;
+    EXPECT_EQ(getPrinterType(&request.out), 9011) << std::hex << version;
+    EXPECT_FALSE(core.logExists()) << std::hex << version;
+  }
+}
+
+TEST(DevmodeConvertTest, TheInputDevmodeBoundsTheRecord) {
+  CoreHarness core(kLogErrors);
+  Request request(record(kV0030, 764));
+  // The DEVMODE claims fewer driver-extra bytes than the record's size.
+  reinterpret_cast<DEVMODEW*>(request.input.data())->dmDriverExtra = 128 + 700;
+  const OemDevmode before = request.out;
+  EXPECT_FALSE(convertOemDmRequest(&request.param));
+  EXPECT_EQ(std::memcmp(&request.out, &before, sizeof(before)), 0);
+  EXPECT_EQ(countOf(core.logText(), "input record version 30333030 of 776 bytes refused (buffer 700)."), 1u);
+  request.param.pOEMDMIn = nullptr;
+  EXPECT_FALSE(convertOemDmRequest(&request.param));
 }
 
 TEST(DevmodeConvertTest, BodySizes) {

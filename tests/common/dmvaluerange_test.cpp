@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/dmvaluerange.h"
+#include "core_harness.h"
 
 namespace {
 
@@ -31,6 +32,17 @@ const Case kCases[] = {
 TEST(DmValueRange, KeywordRanges) {
   for (const Case& c : kCases) {
     EXPECT_EQ(c.bInRange, isDmValueInRange(c.pszKeyword, c.lValue) != FALSE) << c.pszKeyword << " " << c.lValue;
+  }
+}
+
+TEST(DmValueRange, AValueOutsideItsRangeIsLoggedOnce) {
+  for (const Case& c : kCases) {
+    coretest::CoreHarness core(coretest::logAt(4));
+    ASSERT_TRUE(core.attached());
+    EXPECT_EQ(c.bInRange, checkDmValueInRange(c.pszKeyword, c.lValue) != FALSE) << c.pszKeyword << " " << c.lValue;
+    const std::string line = std::string(c.pszKeyword) + "(" + std::to_string(c.lValue) + ") is outside its range";
+    EXPECT_EQ(coretest::countOf(core.logText(), "QVPS[ERROR]: dmvaluerange("), c.bInRange ? 0u : 1u) << line;
+    EXPECT_EQ(coretest::countOf(core.logText(), line), c.bInRange ? 0u : 1u) << line;
   }
 }
 

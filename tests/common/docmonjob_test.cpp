@@ -196,6 +196,28 @@ TEST(DocMonJobTest, ADelayedJobWaitsUntilTheNextLocalStartTime) {
   }
 }
 
+TEST(DocMonJobTest, AStartTimeThatIsNoTimeOfDayGivesNoDelayAndIsLogged) {
+  const struct {
+    int hour;
+    int minute;
+  } kCases[] = {{8, 255}, {24, 0}, {9, 60}, {255, 255}};
+  for (const auto& c : kCases) {
+    coretest::CoreHarness core(coretest::logAt(4));
+    ASSERT_TRUE(core.attached());
+    docmonsim::install();
+    sim::Machine::current().setClock(kNow, 540);
+    Job job;
+    job.jobType("Delay");
+    job.startAt(c.hour, c.minute);
+    DocMonJob monitor;
+    ASSERT_TRUE(monitor.start(&job.info, &job.values));
+    ASSERT_TRUE(monitor.prepare());
+    EXPECT_EQ(monitor.destination().dwDelay, 0u) << c.hour << ":" << c.minute;
+    const std::string line = "$StartPrintTime(" + std::to_string(c.hour * 256 + c.minute) + ") is outside its range";
+    EXPECT_EQ(coretest::countOf(core.logText(), line), 1u) << core.logText();
+  }
+}
+
 TEST(DocMonJobTest, TheMonitorIdJoinsClientAndJobIdsWithAPoint) {
   const std::string c63(63, 'c');
   const std::string j63(63, 'j');

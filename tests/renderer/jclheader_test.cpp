@@ -283,6 +283,20 @@ TEST_F(JclHeaderTest, DelayedJobCarriesItsStartTime) {
                           "@PJL SET JOBMODE=PRINTER\r\n@PJL SET JOBNAME=\"report\"\r\n@PJL ENTER LANGUAGE=POSTSCRIPT\r\n");
 }
 
+TEST_F(JclHeaderTest, AStartTimeThatIsNoTimeOfDayIsLeftOut) {
+  const WORD kOutside[] = {8 * 256 + 255, 24 * 256, 9 * 256 + 60, 0xFFFF};
+  setText("$JobType", "Delay");
+  for (WORD time : kOutside) {
+    SCOPED_TRACE(time);
+    setDword("$StartPrintTime", time);
+    setKind(1);
+    EXPECT_EQ(header(), std::string(kUel) + "@JOMO=PRINTER\r\n@NLPP=1\r\n@JOAU=@alice\\PC01\r\n" +
+                            "@ACNA=report\r\n@PL>PostScript\r\n");
+    setKind(3);
+    EXPECT_EQ(header().find("PRTM"), std::string::npos);
+  }
+}
+
 TEST_F(JclHeaderTest, JobNameSourceAndLength) {
   setKind(2);
   makeProofJob();

@@ -257,6 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetupCase{"UserSizeWide", userSize(800, 600), manualSize("800", "600", "1")},
         SetupCase{"UserSizeSquare", userSize(500, 500), manualSize("500", "500", "1")},
         SetupCase{"UserSizeTall", userSize(600, 800), manualSize("600", "800", "0")},
+        SetupCase{"UserSizeUnsigned", userSize(4294967295u, 2147483648u), manualSize("4294967295", "2147483648", "1")},
         SetupCase{"UserSizeOff", [](Job& job) { job.setDword("$IntUserPtWidth", 600); }, ""},
         SetupCase{"FrameNupOff", [](Job& job) { job.setBool("$DisableFrameNup", true); }, kFrameNup},
         SetupCase{"BindLeftSef", binding("LeftSef", 5000, 0), customProc("ImageShift", "setimageshift", "3 5.000 4 0.000")},
@@ -302,6 +303,26 @@ TEST(ProcServerTest, ColourBalanceSetsTwelveDensitiesAtTheBeginOfSetup) {
   ASSERT_EQ(job.start(), S_OK);
   EXPECT_EQ(job.at(PSINJECT_BEGINSETUP), framed(expected));
   EXPECT_EQ(job.at(PSINJECT_ENDSETUP), "");
+}
+
+TEST(ProcServerTest, ADensityOutsideMinusThreeToThreeIsLeftOutAndLogged) {
+  const LONG kOutside[] = {4, -4, 127, -128};
+  for (LONG outside : kOutside) {
+    Job job;
+    job.setBool("$ColorBalanceAdjustment", true);
+    job.setLong("$ColorDensity_MagentaMiddle", outside);
+    std::string expected;
+    for (const char* color : {"Cyan", "Magenta", "Yellow", "Black"}) {
+      for (const char* level : {"High", "Middle", "Low"}) {
+        if (std::string(color) + level == "MagentaMiddle") continue;
+        expected += customProc("ColorDensity", "setcolorbalance", std::string("/") + color + "/" + level + " 0");
+      }
+    }
+    ASSERT_EQ(job.start(), S_OK);
+    EXPECT_EQ(job.at(PSINJECT_BEGINSETUP), framed(expected)) << outside;
+    const std::string line = "$ColorDensity_MagentaMiddle(" + std::to_string(outside) + ") is outside its range";
+    EXPECT_NE(job.core.logText().find(line), std::string::npos) << job.core.logText();
+  }
 }
 
 // ---------------------------------------------------------------------------
