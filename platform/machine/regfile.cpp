@@ -2,6 +2,7 @@
 
 #include "internal/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -12,34 +13,96 @@ namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::u16string_view kHeader16 = u"Windows Registry Editor Version 5.00";
-constexpr std::string_view kMachineRoot = "HKEY_LOCAL_MACHINE";
-constexpr std::string_view kCurrentUserRoot = "HKEY_CURRENT_USER";
-constexpr std::string_view kClassesRoot = "HKEY_CLASSES_ROOT";
-constexpr std::string_view kUsersRoot = "HKEY_USERS";
+constexpr std::string_view kMachineRoot8 = "HKEY_LOCAL_MACHINE";
+constexpr std::string_view kCurrentUserRoot8 = "HKEY_CURRENT_USER";
+constexpr std::string_view kUsersRoot8 = "HKEY_USERS";
+constexpr std::u16string_view kMachineRoot = u"HKEY_LOCAL_MACHINE";
+constexpr std::u16string_view kCurrentUserRoot = u"HKEY_CURRENT_USER";
+constexpr std::u16string_view kClassesRoot = u"HKEY_CLASSES_ROOT";
+constexpr std::u16string_view kUsersRoot = u"HKEY_USERS";
+// The file's last line: a file cut anywhere lacks it.
+constexpr std::string_view kEndMark = "; end of state";
 // Hex lines wrap after this column, with "\" and two spaces on the next line.
 constexpr size_t kWrapColumn = 76;
 
 // ---- writing ----
 
+void appendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool isHighHalf(char16_t ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
+bool isLowHalf(char16_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
+bool isControl(char16_t ch) { return ch < 0x20 || ch == 0x7F; }
+
+// Units a line cannot carry as they are: controls (a line feed would end the
+// line) and halves of no pair (UTF-8 has no form for them).
+bool needsEscape(std::u16string_view text, size_t i) {
+  char16_t ch = text[i];
+  if (isControl(ch)) return true;
+  if (isHighHalf(ch)) return i + 1 >= text.size() || !isLowHalf(text[i + 1]);
+  return isLowHalf(ch) && (i == 0 || !isHighHalf(text[i - 1]));
+}
+
+bool needsEscape(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (needsEscape(text, i)) return true;
+  }
+  return false;
+}
+
+// Text between quotes: \\ and \" as regedit writes them, and \uXXXX for a
+// unit the line cannot carry, so every name reads back exactly.
 std::string quoted(std::u16string_view text) {
   std::string out = "\"";
-  for (char ch : sim::toUtf8(text)) {
-    if (ch == '\\' || ch == '"') out += '\\';
-    out += ch;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t ch = text[i];
+    if (needsEscape(text, i)) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(ch));
+      out += buf;
+    } else if (ch == u'\\' || ch == u'"') {
+      out += '\\';
+      out += static_cast<char>(ch);
+    } else if (isHighHalf(ch)) {
+      appendUtf8(out, 0x10000 + ((ch - 0xD800u) << 10) + (text[++i] - 0xDC00u));
+    } else {
+      appendUtf8(out, ch);
+    }
   }
   out += '"';
   return out;
 }
 
-// REG_SZ data that reads back identically from "text": one terminating NUL,
-// no NUL or line break before it, and text that survives UTF-8.
+// A key's name in a section line: as it is, or quoted when it holds a unit
+// to escape or begins with a quote. Key names never hold a backslash.
+std::string keyComponent(std::u16string_view name) {
+  if ((!name.empty() && name.front() == u'"') || needsEscape(name)) return quoted(name);
+  return sim::toUtf8(name);
+}
+
+// REG_SZ data that reads back identically from "text": one terminating NUL
+// and no NUL before it.
 bool isPlainText(const std::vector<BYTE>& data, std::u16string& text) {
   if (data.size() < 2 || data.size() % 2) return false;
+  if (data[data.size() - 2] || data[data.size() - 1]) return false;
   text.assign(data.size() / 2 - 1, u'\0');
   std::memcpy(text.data(), data.data(), text.size() * 2);
-  if (data[data.size() - 2] || data[data.size() - 1]) return false;
-  if (text.find_first_of(std::u16string_view(u"\0\r\n", 3)) != std::u16string::npos) return false;
-  return sim::toUtf16(sim::toUtf8(text)) == text;
+  return text.find(u'\0') == std::u16string::npos;
 }
 
 std::string hexData(std::string line, const std::vector<BYTE>& data) {
@@ -76,20 +139,21 @@ std::string valueLine(const RegValue& value) {
 
 void writeSection(std::string& out, const std::string& path, const RegKey& key) {
   out += "[" + path + "]\n";
-  for (const auto& value : key.values) out += valueLine(value) + "\n";
+  for (const auto& value : key.values()) out += valueLine(value) + "\n";
   out += "\n";
 }
 
-// A hive's own section appears only when it holds values; every other key has one.
+// A hive's own section appears only when it holds values; every other key has
+// one. The store keeps keys at most kMaxKeyDepth deep, which bounds the recursion.
 void writeKey(std::string& out, const std::string& path, const RegKey& key, bool isHive) {
-  if (!isHive || !key.values.empty()) writeSection(out, path, key);
-  for (const auto& sub : key.subkeys) writeKey(out, path + "\\" + sim::toUtf8(sub->name), *sub, false);
+  if (!isHive || !key.values().empty()) writeSection(out, path, key);
+  for (const auto& sub : key.subkeys()) writeKey(out, path + "\\" + keyComponent(sub->name()), *sub, false);
 }
 
 // ---- reading ----
 
 struct Fault {
-  size_t line;
+  size_t line;  // 0: the file as a whole
   std::string what;
 };
 
@@ -105,35 +169,65 @@ bool startsWith(std::u16string_view text, std::u16string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// The last line that is not blank is the end mark, starting its line: a file
+// cut anywhere before it ends otherwise.
+template <class Ch>
+bool endsWithMark(std::basic_string_view<Ch> text) {
+  while (!text.empty() && (isSpace(text.back()) || text.back() == Ch('\n'))) text.remove_suffix(1);
+  if (text.size() < kEndMark.size()) return false;
+  const size_t at = text.size() - kEndMark.size();
+  auto tail = text.substr(at);
+  return std::equal(tail.begin(), tail.end(), kEndMark.begin()) && (at == 0 || text[at - 1] == Ch('\n'));
+}
+
+template <class Ch>
+void splitLines(std::basic_string_view<Ch> text, std::vector<std::basic_string_view<Ch>>& lines) {
+  for (size_t start = 0;;) {
+    size_t end = text.find(Ch('\n'), start);
+    lines.push_back(text.substr(start, end == text.npos ? end : end - start));
+    if (end == text.npos) return;
+    start = end + 1;
+  }
+}
+
+Fault cutShort() { return {0, "cut short: its last line is not \"" + std::string(kEndMark) + "\""}; }
+
 // The file's lines as UTF-16, from UTF-16LE with a BOM or UTF-8.
 bool decodeLines(std::string_view bytes, std::vector<std::u16string>& lines, Fault& fault) {
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() % 2) {
+      fault = {0, "bad UTF-16 text"};
+      return false;
+    }
     std::u16string text((bytes.size() - 2) / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i) {
       text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
                                       static_cast<unsigned char>(bytes[3 + 2 * i]) << 8);
     }
-    for (size_t start = 0;;) {
-      size_t end = text.find(u'\n', start);
-      lines.emplace_back(text.substr(start, end == std::u16string::npos ? end : end - start));
-      if (end == std::u16string::npos) break;
-      start = end + 1;
+    if (!endsWithMark(std::u16string_view(text))) {
+      fault = cutShort();
+      return false;
     }
-    fault = {lines.size(), "bad UTF-16 text"};
-    return bytes.size() % 2 == 0;
+    std::vector<std::u16string_view> views;
+    splitLines(std::u16string_view(text), views);
+    lines.assign(views.begin(), views.end());
+    return true;
   }
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  for (size_t start = 0;;) {
-    size_t end = bytes.find('\n', start);
-    std::string_view line = bytes.substr(start, end == std::string_view::npos ? end : end - start);
+  if (!endsWithMark(bytes)) {
+    fault = cutShort();
+    return false;
+  }
+  std::vector<std::string_view> views;
+  splitLines(bytes, views);
+  lines.reserve(views.size());
+  for (std::string_view line : views) {
     lines.push_back(sim::toUtf16(line));
     if (sim::toUtf8(lines.back()) != line) {
       fault = {lines.size(), "bad UTF-8 text"};
       return false;
     }
-    if (end == std::string_view::npos) break;
-    start = end + 1;
   }
   return true;
 }
@@ -171,7 +265,16 @@ bool parseHexBytes(std::u16string_view text, std::vector<BYTE>& out) {
   }
 }
 
-// A quoted text with the escapes \\ and \"; pos moves past the closing quote.
+// The unit after "\u": exactly four hex digits.
+bool parseUnit(std::u16string_view text, size_t& pos, char16_t& out) {
+  uint32_t unit = 0;
+  if (pos + 5 > text.size() || !parseHexNumber(text.substr(pos + 1, 4), unit)) return false;
+  out = static_cast<char16_t>(unit);
+  pos += 4;
+  return true;
+}
+
+// A quoted text with the escapes \\, \" and \uXXXX; pos moves past the closing quote.
 bool parseQuoted(std::u16string_view text, size_t& pos, std::u16string& out) {
   if (pos >= text.size() || text[pos] != u'"') return false;
   for (++pos; pos < text.size(); ++pos) {
@@ -181,8 +284,14 @@ bool parseQuoted(std::u16string_view text, size_t& pos, std::u16string& out) {
       return true;
     }
     if (ch == u'\\') {
-      if (++pos >= text.size() || (text[pos] != u'\\' && text[pos] != u'"')) return false;
-      ch = text[pos];
+      if (++pos >= text.size()) return false;
+      if (text[pos] == u'u') {
+        if (!parseUnit(text, pos, ch)) return false;
+      } else if (text[pos] == u'\\' || text[pos] == u'"') {
+        ch = text[pos];
+      } else {
+        return false;
+      }
     }
     out += ch;
   }
@@ -202,6 +311,7 @@ class Reader {
 
  private:
   bool section(std::u16string_view line, std::string& what);
+  bool keyNames(std::u16string_view path, std::vector<std::u16string>& names, std::string& what);
   bool value(std::u16string_view line, std::string& what);
   std::shared_ptr<RegKey> hive(std::u16string_view name);
 
@@ -211,11 +321,35 @@ class Reader {
 };
 
 std::shared_ptr<RegKey> Reader::hive(std::u16string_view name) {
-  if (sim::equalsNoCase(name, sim::toUtf16(kMachineRoot))) return m_tree.machine;
-  if (sim::equalsNoCase(name, sim::toUtf16(kCurrentUserRoot))) return m_tree.currentUser(m_user);
-  if (sim::equalsNoCase(name, sim::toUtf16(kClassesRoot))) return m_tree.classesRoot();
-  if (sim::equalsNoCase(name, sim::toUtf16(kUsersRoot))) return m_tree.users;
+  if (sim::equalsNoCase(name, kMachineRoot)) return m_tree.machine;
+  if (sim::equalsNoCase(name, kCurrentUserRoot)) return m_tree.currentUser(m_user);
+  if (sim::equalsNoCase(name, kClassesRoot)) return m_tree.classesRoot();
+  if (sim::equalsNoCase(name, kUsersRoot)) return m_tree.users;
   return nullptr;
+}
+
+// The names after the root: each as it stands up to the next backslash, or
+// quoted; a trailing backslash is accepted, an empty name is not.
+bool Reader::keyNames(std::u16string_view path, std::vector<std::u16string>& names, std::string& what) {
+  for (size_t pos = 0; pos < path.size();) {
+    std::u16string name;
+    if (path[pos] == u'"') {
+      if (!parseQuoted(path, pos, name) || name.find(u'\\') != std::u16string::npos) return false;
+      if (pos < path.size() && path[pos] != u'\\') return false;
+    } else {
+      size_t end = std::min(path.find(u'\\', pos), path.size());
+      name = path.substr(pos, end - pos);
+      pos = end;
+    }
+    if (name.empty()) return false;
+    if (name.size() > kMaxKeyNameChars) {
+      what = "key name longer than " + std::to_string(kMaxKeyNameChars) + " characters";
+      return false;
+    }
+    names.push_back(std::move(name));
+    ++pos;
+  }
+  return true;
 }
 
 bool Reader::section(std::u16string_view line, std::string& what) {
@@ -228,12 +362,16 @@ bool Reader::section(std::u16string_view line, std::string& what) {
     what = "unknown root";
     return false;
   }
-  std::vector<std::u16string_view> names;
+  std::vector<std::u16string> names;
   if (cut != std::u16string_view::npos) {
     std::u16string_view rest = path.substr(cut + 1);
-    if (rest.empty() || splitKeyPath(rest, names) != ERROR_SUCCESS) return false;
+    if (rest.empty() || !keyNames(rest, names, what)) return false;
   }
-  for (auto name : names) root = root->subkey(name);
+  if (root->depth() + static_cast<int>(names.size()) > kMaxKeyDepth) {
+    what = "key deeper than " + std::to_string(kMaxKeyDepth) + " levels";
+    return false;
+  }
+  for (const auto& name : names) root = root->subkey(name);
   m_key = root;
   return true;
 }
@@ -251,6 +389,10 @@ bool Reader::value(std::u16string_view line, std::string& what) {
   std::u16string_view data = line.substr(pos + 1);
   if (!m_key) {
     what = "value line outside a section";
+    return false;
+  }
+  if (name.size() > kMaxValueNameChars) {
+    what = "value name longer than " + std::to_string(kMaxValueNameChars) + " characters";
     return false;
   }
   if (startsWith(data, u"\"")) {
@@ -285,6 +427,11 @@ bool Reader::value(std::u16string_view line, std::string& what) {
   return true;
 }
 
+// Raw controls never come from a save (names escape them); a tab is spacing.
+bool hasControl(std::u16string_view line) {
+  return std::any_of(line.begin(), line.end(), [](char16_t ch) { return ch != u'\t' && isControl(ch); });
+}
+
 bool Reader::read(const std::vector<std::u16string>& lines, Fault& fault) {
   if (lines.empty() || trimmed(lines[0], false) != kHeader16) {
     fault = {1, "wrong header"};
@@ -293,6 +440,10 @@ bool Reader::read(const std::vector<std::u16string>& lines, Fault& fault) {
   for (size_t i = 1; i < lines.size(); ++i) {
     fault.line = i + 1;
     std::u16string_view line = trimmed(lines[i], false);
+    if (hasControl(line)) {
+      fault.what = "control character";
+      return false;
+    }
     if (trimmed(line, true).empty() || line[0] == u';') continue;
     if (line[0] == u'[') {
       if (!section(line, fault.what)) return false;
@@ -310,7 +461,12 @@ bool Reader::read(const std::vector<std::u16string>& lines, Fault& fault) {
         fault.what = "bad hex";
         return false;
       }
-      joined += trimmed(lines[i], true);
+      std::u16string_view next = trimmed(lines[i], true);
+      if (hasControl(next)) {
+        fault = {i + 1, "control character"};
+        return false;
+      }
+      joined += next;
     }
     if (!value(joined, fault.what)) return false;
   }
@@ -321,14 +477,14 @@ bool Reader::read(const std::vector<std::u16string>& lines, Fault& fault) {
 
 std::string writeRegFile(const RegistryTree& tree, std::u16string_view currentUser) {
   std::string out = std::string(kHeader) + "\n\n";
-  writeKey(out, std::string(kMachineRoot), *tree.machine, true);
-  if (auto user = tree.users->findSubkey(currentUser)) writeKey(out, std::string(kCurrentUserRoot), *user, true);
-  if (!tree.users->values.empty()) writeSection(out, std::string(kUsersRoot), *tree.users);
-  for (const auto& sub : tree.users->subkeys) {
-    if (sim::equalsNoCase(sub->name, currentUser)) continue;
-    writeKey(out, std::string(kUsersRoot) + "\\" + sim::toUtf8(sub->name), *sub, false);
+  writeKey(out, std::string(kMachineRoot8), *tree.machine, true);
+  if (auto user = tree.users->findSubkey(currentUser)) writeKey(out, std::string(kCurrentUserRoot8), *user, true);
+  if (!tree.users->values().empty()) writeSection(out, std::string(kUsersRoot8), *tree.users);
+  for (const auto& sub : tree.users->subkeys()) {
+    if (sim::equalsNoCase(sub->name(), currentUser)) continue;
+    writeKey(out, std::string(kUsersRoot8) + "\\" + keyComponent(sub->name()), *sub, false);
   }
-  return out;
+  return out + std::string(kEndMark) + "\n";
 }
 
 bool readRegFile(std::string_view bytes, const std::string& label, std::u16string_view currentUser,
@@ -338,7 +494,7 @@ bool readRegFile(std::string_view bytes, const std::string& label, std::u16strin
   RegistryTree parsed;
   Reader reader(parsed, currentUser);
   if (!decodeLines(bytes, lines, fault) || !reader.read(lines, fault)) {
-    error = label + ":" + std::to_string(fault.line) + ": " + fault.what;
+    error = label + (fault.line ? ":" + std::to_string(fault.line) : std::string()) + ": " + fault.what;
     return false;
   }
   tree = std::move(parsed);

@@ -9,28 +9,10 @@ namespace platform {
 
 namespace {
 
-std::shared_ptr<RegKey> cloneKey(const RegKey& key) {
-  auto copy = std::make_shared<RegKey>();
-  copy->name = key.name;
-  copy->values = key.values;
-  copy->lastWriteMs = key.lastWriteMs;
-  copy->subkeys.reserve(key.subkeys.size());
-  for (const auto& sub : key.subkeys) copy->subkeys.push_back(cloneKey(*sub));
-  return copy;
-}
-
 template <class Fn>
 void forEachKey(RegKey& key, const Fn& fn) {
   fn(key);
-  for (auto& sub : key.subkeys) forEachKey(*sub, fn);
-}
-
-RegKey* findParent(RegKey& from, const RegKey* child) {
-  for (auto& sub : from.subkeys) {
-    if (sub.get() == child) return &from;
-    if (RegKey* found = findParent(*sub, child)) return found;
-  }
-  return nullptr;
+  for (const auto& sub : key.subkeys()) forEachKey(*sub, fn);
 }
 
 bool isPredefined(HKEY key) {
@@ -39,62 +21,88 @@ bool isPredefined(HKEY key) {
 
 }  // namespace
 
+size_t NoCaseHash::operator()(std::u16string_view name) const {
+  size_t hash = 14695981039346656037ULL;
+  for (char16_t ch : name) hash = (hash ^ sim::upcase(ch)) * 1099511628211ULL;
+  return hash;
+}
+
+bool NoCaseEqual::operator()(std::u16string_view a, std::u16string_view b) const { return sim::equalsNoCase(a, b); }
+
 std::shared_ptr<RegKey> RegKey::findSubkey(std::u16string_view keyName) const {
-  for (const auto& sub : subkeys) {
-    if (sim::equalsNoCase(sub->name, keyName)) return sub;
-  }
-  return nullptr;
+  auto it = m_subkeyIndex.find(keyName);
+  return it == m_subkeyIndex.end() ? nullptr : it->second;
+}
+
+void RegKey::adopt(std::shared_ptr<RegKey> child) {
+  child->m_parent = weak_from_this();
+  child->m_depth = m_depth + 1;
+  m_subkeyIndex.emplace(child->m_name, child);
+  m_subkeys.push_back(std::move(child));
 }
 
 std::shared_ptr<RegKey> RegKey::subkey(std::u16string_view keyName, bool* created) {
   auto found = findSubkey(keyName);
   if (created) *created = !found;
   if (found) return found;
-  auto key = std::make_shared<RegKey>();
-  key->name = std::u16string(keyName);
+  auto key = std::make_shared<RegKey>(std::u16string(keyName));
   key->lastWriteMs = lastWriteMs;
-  subkeys.push_back(key);
+  adopt(key);
   return key;
 }
 
 const RegValue* RegKey::findValue(std::u16string_view valueName) const {
-  for (const auto& value : values) {
-    if (sim::equalsNoCase(value.name, valueName)) return &value;
-  }
-  return nullptr;
+  auto it = m_valueIndex.find(valueName);
+  return it == m_valueIndex.end() ? nullptr : &m_values[it->second];
 }
 
 void RegKey::setValue(std::u16string_view valueName, DWORD type, std::vector<BYTE> data) {
-  for (auto& value : values) {
-    // An existing value keeps the case it was first written with, as on Windows.
-    if (sim::equalsNoCase(value.name, valueName)) {
-      value.type = type;
-      value.data = std::move(data);
-      return;
-    }
+  // An existing value keeps the case it was first written with, as on Windows.
+  if (auto it = m_valueIndex.find(valueName); it != m_valueIndex.end()) {
+    m_values[it->second].type = type;
+    m_values[it->second].data = std::move(data);
+    return;
   }
-  values.push_back(RegValue{std::u16string(valueName), type, std::move(data)});
+  m_valueIndex.emplace(std::u16string(valueName), m_values.size());
+  m_values.push_back(RegValue{std::u16string(valueName), type, std::move(data)});
 }
 
 bool RegKey::deleteValue(std::u16string_view valueName) {
-  auto it = std::find_if(values.begin(), values.end(),
-                         [&](const RegValue& v) { return sim::equalsNoCase(v.name, valueName); });
-  if (it == values.end()) return false;
-  values.erase(it);
+  auto it = m_valueIndex.find(valueName);
+  if (it == m_valueIndex.end()) return false;
+  size_t at = it->second;
+  m_valueIndex.erase(it);
+  m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(at));
+  for (auto& entry : m_valueIndex) {
+    if (entry.second > at) --entry.second;
+  }
   return true;
 }
 
 bool RegKey::removeSubkey(const RegKey* child) {
-  auto it = std::find_if(subkeys.begin(), subkeys.end(), [&](const auto& sub) { return sub.get() == child; });
-  if (it == subkeys.end()) return false;
-  subkeys.erase(it);
+  auto it = std::find_if(m_subkeys.begin(), m_subkeys.end(), [&](const auto& sub) { return sub.get() == child; });
+  if (it == m_subkeys.end()) return false;
+  m_subkeyIndex.erase(child->m_name);
+  (*it)->m_parent.reset();
+  m_subkeys.erase(it);
   return true;
+}
+
+std::shared_ptr<RegKey> RegKey::clone() const {
+  auto copy = std::make_shared<RegKey>(m_name);
+  copy->m_values = m_values;
+  copy->m_valueIndex = m_valueIndex;
+  copy->lastWriteMs = lastWriteMs;
+  copy->m_subkeys.reserve(m_subkeys.size());
+  copy->m_subkeyIndex.reserve(m_subkeys.size());
+  for (const auto& sub : m_subkeys) copy->adopt(sub->clone());
+  return copy;
 }
 
 RegistryTree RegistryTree::clone() const {
   RegistryTree copy;
-  copy.machine = cloneKey(*machine);
-  copy.users = cloneKey(*users);
+  copy.machine = machine->clone();
+  copy.users = users->clone();
   return copy;
 }
 
@@ -118,7 +126,7 @@ LSTATUS splitKeyPath(std::u16string_view path, std::vector<std::u16string_view>&
   while (start < path.size()) {
     size_t end = path.find(u'\\', start);
     if (end == std::u16string_view::npos) end = path.size();
-    if (end == start) return ERROR_INVALID_PARAMETER;
+    if (end == start || end - start > kMaxKeyNameChars) return ERROR_INVALID_PARAMETER;
     names.push_back(path.substr(start, end - start));
     start = end + 1;
   }
@@ -162,6 +170,7 @@ LSTATUS RegistryStore::openKey(HKEY base, std::u16string_view path, REGSAM acces
   std::lock_guard<std::mutex> lock(m_lock);
   std::shared_ptr<RegKey> node;
   if (LSTATUS status = resolveLive(base, 0, node); status != ERROR_SUCCESS) return status;
+  if (create && node->depth() + static_cast<int>(names.size()) > kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
   bool created = false;
   for (auto name : names) {
     if (create) {
@@ -198,6 +207,7 @@ LSTATUS RegistryStore::queryValue(HKEY key, std::u16string_view name, DWORD& typ
 }
 
 LSTATUS RegistryStore::setValue(HKEY key, std::u16string_view name, DWORD type, std::vector<BYTE> data) {
+  if (name.size() > kMaxValueNameChars) return ERROR_INVALID_PARAMETER;
   int64_t nowMs = sim::Machine::current().utcNowMs();
   std::lock_guard<std::mutex> lock(m_lock);
   std::shared_ptr<RegKey> node;
@@ -224,19 +234,14 @@ LSTATUS RegistryStore::deleteKey(HKEY base, std::u16string_view path) {
   std::shared_ptr<RegKey> node;
   if (LSTATUS status = resolveLive(base, 0, node); status != ERROR_SUCCESS) return status;
   if (names.empty() && isPredefined(base)) return ERROR_ACCESS_DENIED;
-  RegKey* parent = nullptr;
   for (auto name : names) {
     auto next = node->findSubkey(name);
     if (!next) return ERROR_FILE_NOT_FOUND;
-    parent = node.get();
     node = std::move(next);
   }
-  if (!parent) {
-    parent = findParent(*m_tree.machine, node.get());
-    if (!parent) parent = findParent(*m_tree.users, node.get());
-  }
+  auto parent = node->parent();
   // The hives themselves, and keys that still have subkeys, stay.
-  if (!parent || !node->subkeys.empty()) return ERROR_ACCESS_DENIED;
+  if (!parent || !node->subkeys().empty()) return ERROR_ACCESS_DENIED;
   parent->removeSubkey(node.get());
   node->deleted = true;
   return ERROR_SUCCESS;
@@ -246,9 +251,9 @@ LSTATUS RegistryStore::enumKey(HKEY key, DWORD index, std::u16string& name, int6
   std::lock_guard<std::mutex> lock(m_lock);
   std::shared_ptr<RegKey> node;
   if (LSTATUS status = resolveLive(key, KEY_ENUMERATE_SUB_KEYS, node); status != ERROR_SUCCESS) return status;
-  if (index >= node->subkeys.size()) return ERROR_NO_MORE_ITEMS;
-  name = node->subkeys[index]->name;
-  lastWriteMs = node->subkeys[index]->lastWriteMs;
+  if (index >= node->subkeys().size()) return ERROR_NO_MORE_ITEMS;
+  name = node->subkeys()[index]->name();
+  lastWriteMs = node->subkeys()[index]->lastWriteMs;
   return ERROR_SUCCESS;
 }
 
@@ -256,8 +261,8 @@ LSTATUS RegistryStore::enumValue(HKEY key, DWORD index, RegValue& value) {
   std::lock_guard<std::mutex> lock(m_lock);
   std::shared_ptr<RegKey> node;
   if (LSTATUS status = resolveLive(key, KEY_QUERY_VALUE, node); status != ERROR_SUCCESS) return status;
-  if (index >= node->values.size()) return ERROR_NO_MORE_ITEMS;
-  value = node->values[index];
+  if (index >= node->values().size()) return ERROR_NO_MORE_ITEMS;
+  value = node->values()[index];
   return ERROR_SUCCESS;
 }
 

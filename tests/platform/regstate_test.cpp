@@ -1,89 +1,24 @@
-// The machine's saved state: the registry through registry.reg and back, and
-// damaged files refused whole with the file and line named.
+// The machine's saved state: the registry through registry.reg and back,
+// every name exactly, and damaged lines refused whole with the file and line named.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sim/spooler.h>
 #include <sim/state.h>
 #include <sim/text.h>
-#include <unistd.h>
 #include <windows.h>
+#include <winspool.h>
 
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "fresh_machine.h"
+#include "regstate_support.h"
 
 namespace fs = std::filesystem;
+using namespace regstate;
 
 namespace {
-
-// A state folder outside the machine's root, so it outlives a machine reset.
-struct StateFolder {
-  StateFolder() : path(fs::temp_directory_path() / ("kalp-regstate-" + std::to_string(getpid()))) {
-    fs::remove_all(path);
-  }
-  ~StateFolder() { fs::remove_all(path); }
-  fs::path file() const { return path / "registry.reg"; }
-  void write(const std::string& bytes) const {
-    fs::create_directories(path);
-    std::ofstream(file(), std::ios::binary) << bytes;
-  }
-  std::string read() const {
-    std::ostringstream out;
-    out << std::ifstream(file(), std::ios::binary).rdbuf();
-    return out.str();
-  }
-  fs::path path;
-};
-
-std::vector<BYTE> bytesOf(std::u16string_view text) {
-  std::vector<BYTE> out(text.size() * 2);
-  std::memcpy(out.data(), text.data(), out.size());
-  return out;
-}
-
-HKEY createKey(HKEY root, const char16_t* path) {
-  HKEY key = nullptr;
-  EXPECT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
-  return key;
-}
-
-void setValue(HKEY key, const char16_t* name, DWORD type, const std::vector<BYTE>& data) {
-  ASSERT_EQ(RegSetValueExW(key, name, 0, type, data.data(), static_cast<DWORD>(data.size())), ERROR_SUCCESS);
-}
-
-// Every key and value below key, in enumeration order, as comparable lines.
-void dump(HKEY key, const std::string& path, std::vector<std::string>& out) {
-  out.push_back("[" + path + "]");
-  for (DWORD i = 0;; ++i) {
-    WCHAR name[512];
-    BYTE data[1024];
-    DWORD cch = 512, cb = sizeof data, type = 0;
-    if (RegEnumValueW(key, i, name, &cch, nullptr, &type, data, &cb) != ERROR_SUCCESS) break;
-    std::ostringstream line;
-    line << sim::toUtf8(std::u16string(name, cch)) << " type " << type << ":";
-    for (DWORD b = 0; b < cb; ++b) line << ' ' << int(data[b]);
-    out.push_back(line.str());
-  }
-  for (DWORD i = 0;; ++i) {
-    WCHAR name[256];
-    DWORD cch = 256;
-    if (RegEnumKeyExW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    HKEY sub = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(key, name, 0, KEY_READ, &sub), ERROR_SUCCESS);
-    dump(sub, path + "\\" + sim::toUtf8(name), out);
-    RegCloseKey(sub);
-  }
-}
-
-std::vector<std::string> dumpAll() {
-  std::vector<std::string> out;
-  dump(HKEY_LOCAL_MACHINE, "HKLM", out);
-  dump(HKEY_USERS, "HKU", out);
-  return out;
-}
 
 void fillEveryType() {
   HKEY key = createKey(HKEY_LOCAL_MACHINE, u"Software\\Kalp\\Types");
@@ -104,7 +39,7 @@ void fillEveryType() {
   setValue(key, u"Large", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8});
   setValue(key, u"Nothing", REG_NONE, {});
   setValue(key, u"Custom", 0x20001, {0xAB});
-  setValue(key, nullptr, REG_SZ, bytesOf(std::u16string_view(u"default\0", 8)));
+  setValue(key, u"", REG_SZ, bytesOf(std::u16string_view(u"default\0", 8)));
   setValue(key, u"設定\\\"名前\"", REG_SZ, bytesOf(std::u16string_view(u"日本語の値\0", 6)));
   RegCloseKey(key);
   RegCloseKey(createKey(HKEY_LOCAL_MACHINE, u"Software\\Kalp\\Zeta\\EmptyLeaf"));
@@ -158,10 +93,47 @@ TEST(RegStateTest, SavedFileReadsAsARegFile) {
       "\n[HKEY_LOCAL_MACHINE\\Software\\Kalp\\Zeta\\EmptyLeaf]\n\n",
   };
   for (const char* line : kLines) EXPECT_THAT(text, testing::HasSubstr(line));
+  EXPECT_THAT(text, testing::EndsWith(std::string("\n\n") + kEndMark));
   // Long hex data wraps with a backslash, no line longer than 80 characters.
   EXPECT_THAT(text, testing::HasSubstr(",\\\n  "));
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST(RegStateTest, EveryNameThePlatformTakesComesBack) {
+  const std::u16string kKeyNames[] = {
+      u"line\nfeed", u"\"quoted", u"[bracket]", u"ends]", u"tab\there", u"a\"b", u"trailing ", u"@", u";semi",
+      u"lone\xD800half", u"\xDC00" u"first", u"pair\U0001F5A8", u"\x7f\x01", std::u16string(255, u'k'),
+  };
+  const std::u16string kValueNames[] = {
+      u"line\nfeed", u"\"", u"[x]", u"back\\slash", u"lone\xDC00", u"\r\x7f", u"=eq", std::u16string(16383, u'v'),
+  };
+  StateFolder folder;
+  std::vector<std::string> before;
+  {
+    FreshMachine machine;
+    for (const auto& keyName : kKeyNames) {
+      HKEY key = createKey(HKEY_LOCAL_MACHINE, u"Software\\Names\\" + keyName);
+      for (const auto& valueName : kValueNames) {
+        setValue(key, valueName, REG_SZ, bytesOf(std::u16string(u"text\n\"\xD801\0", 8)));
+      }
+      RegCloseKey(key);
+    }
+    sim::setAdministrator(true);
+    ASSERT_TRUE(sim::addDriver({.name = u"Names PS", .dataFile = u"NAMES.PPD"}));
+    ASSERT_TRUE(sim::addPrinter({.name = u"Front\nDesk \"A\" [2]", .driverName = u"Names PS"}));
+    before = dumpAll();
+    std::string error;
+    ASSERT_TRUE(sim::saveMachineState(folder.path, error)) << error;
+  }
+  FreshMachine machine;
+  std::string error;
+  ASSERT_TRUE(sim::loadMachineState(folder.path, error)) << error;
+  EXPECT_EQ(dumpAll(), before);
+  HANDLE printer = nullptr;
+  std::u16string printerName = u"Front\nDesk \"A\" [2]";
+  EXPECT_TRUE(OpenPrinterW(printerName.data(), &printer, nullptr));
+  ClosePrinter(printer);
 }
 
 std::string toUtf16LeWithBom(const std::string& utf8) {
@@ -181,7 +153,8 @@ TEST(RegStateTest, LoadAcceptsUtf16AndUtf8WithOrWithoutBom) {
       "[HKEY_CLASSES_ROOT\\CLSID\\{1}\\]\r\n"
       "@=\"印刷\"\r\n"
       "\"Blob\"=hex:01,02,\\\r\n"
-      "  03\r\n";
+      "  03\r\n"
+      "; end of state\r\n";
   const std::string kFiles[] = {kText, "\xEF\xBB\xBF" + kText, toUtf16LeWithBom(kText)};
   for (const auto& bytes : kFiles) {
     FreshMachine machine;
@@ -202,6 +175,13 @@ TEST(RegStateTest, LoadAcceptsUtf16AndUtf8WithOrWithoutBom) {
     EXPECT_EQ(std::vector<BYTE>(blob, blob + cbBlob), (std::vector<BYTE>{1, 2, 3}));
     RegCloseKey(key);
   }
+}
+
+// A section path's tail of count levels.
+std::string levels(int count) {
+  std::string path;
+  for (int i = 0; i < count; ++i) path += "\\k";
+  return path;
 }
 
 TEST(RegStateTest, DamagedFilesAreRefusedWholeWithFileAndLine) {
@@ -235,6 +215,25 @@ TEST(RegStateTest, DamagedFilesAreRefusedWholeWithFileAndLine) {
       {kGood + "\"a\"=\"\xFF\"\n", "registry.reg:5: bad UTF-8 text"},
       {"Windows Registry Editor Version 5.00\n\n\n\n\"a\"=dword:00000001\n",
        "registry.reg:5: value line outside a section"},
+      // Raw controls: a save escapes them, so they are damage.
+      {kGood + "\"a\x01\"=dword:1\n", "registry.reg:5: control character"},
+      {kGood + "\"a\"=\"x\ry\"\n", "registry.reg:5: control character"},
+      {kGood + "\"a\x7f\"=dword:1\n", "registry.reg:5: control character"},
+      {kGood + std::string("\"a\0\"=dword:1\n", 13), "registry.reg:5: control character"},
+      {kGood + "\"a\"=hex:01,\\\n  \x02\n", "registry.reg:6: control character"},
+      {kGood + "\"a\\u00\"=dword:1\n", "registry.reg:5: bad value line"},
+      {kGood + "\"a\\u00zz\"=dword:1\n", "registry.reg:5: bad value line"},
+      {kGood + "[HKEY_LOCAL_MACHINE\\\"a\\\\b\"]\n", "registry.reg:5: bad section line"},
+      {kGood + "[HKEY_LOCAL_MACHINE\\\"open]\n", "registry.reg:5: bad section line"},
+      {kGood + "[HKEY_LOCAL_MACHINE\\\"a\"b]\n", "registry.reg:5: bad section line"},
+      // Windows' bounds, and depth refused before any key is made.
+      {kGood + "[HKEY_LOCAL_MACHINE\\" + std::string(256, 'n') + "]\n",
+       "registry.reg:5: key name longer than 255 characters"},
+      {kGood + "\"" + std::string(16384, 'v') + "\"=dword:1\n",
+       "registry.reg:5: value name longer than 16383 characters"},
+      {kGood + "[HKEY_LOCAL_MACHINE" + levels(513) + "]\n", "registry.reg:5: key deeper than 512 levels"},
+      {kGood + "[HKEY_CURRENT_USER" + levels(512) + "]\n", "registry.reg:5: key deeper than 512 levels"},
+      {kGood + "[HKEY_LOCAL_MACHINE" + levels(100000) + "]\n", "registry.reg:5: key deeper than 512 levels"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.error);
@@ -243,7 +242,7 @@ TEST(RegStateTest, DamagedFilesAreRefusedWholeWithFileAndLine) {
     HKEY key = createKey(HKEY_LOCAL_MACHINE, u"Software\\Marker");
     setValue(key, u"Kept", REG_DWORD, {5, 0, 0, 0});
     std::vector<std::string> before = dumpAll();
-    folder.write(c.text);
+    folder.write(c.text + kEndMark);
     std::string error;
     EXPECT_FALSE(sim::loadMachineState(folder.path, error));
     EXPECT_THAT(error, testing::EndsWith(c.error));
@@ -253,6 +252,25 @@ TEST(RegStateTest, DamagedFilesAreRefusedWholeWithFileAndLine) {
     EXPECT_EQ(RegQueryValueExW(key, u"Kept", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
     RegCloseKey(key);
   }
+}
+
+TEST(RegStateTest, TheDeepestKeysComeBack) {
+  StateFolder folder;
+  std::vector<std::string> before;
+  {
+    FreshMachine machine;
+    std::u16string path = u"k";
+    for (int i = 1; i < 512; ++i) path += u"\\k";
+    RegCloseKey(createKey(HKEY_LOCAL_MACHINE, path));
+    RegCloseKey(createKey(HKEY_CURRENT_USER, path.substr(2)));
+    before = dumpAll();
+    std::string error;
+    ASSERT_TRUE(sim::saveMachineState(folder.path, error)) << error;
+  }
+  FreshMachine machine;
+  std::string error;
+  ASSERT_TRUE(sim::loadMachineState(folder.path, error)) << error;
+  EXPECT_EQ(dumpAll(), before);
 }
 
 TEST(RegStateTest, MissingStateIsAnErrorNotAnEmptyRegistry) {
@@ -273,7 +291,8 @@ TEST(RegStateTest, MissingStateIsAnErrorNotAnEmptyRegistry) {
 TEST(RegStateTest, LoadReplacesTheRegistryAndOrphansOpenHandles) {
   FreshMachine machine;
   StateFolder folder;
-  folder.write("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kalp]\n\"V\"=dword:00000002\n");
+  folder.write("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kalp]\n\"V\"=dword:00000002\n" +
+               std::string(kEndMark));
   HKEY old = createKey(HKEY_LOCAL_MACHINE, u"Software\\Before");
   std::string error;
   ASSERT_TRUE(sim::loadMachineState(folder.path, error)) << error;

@@ -4,6 +4,7 @@
 
 #include <sim/faults.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,10 @@ TEST(DocFlowTest, AbortedDocumentIsNotFlushed) {
 TEST(DocFlowTest, SecondDocumentGetsNewFunctionsAndBuffersAgain) {
   Flow flow(true);
   flow.document(1);
-  auto* first = flow.system->jcl;
   ASSERT_TRUE(flow.startDoc(8));
-  EXPECT_NE(flow.system->jcl, first);
+  // A new function whatever address the allocator hands it: initialized once more.
+  const auto& events = flow.system->events;
+  EXPECT_EQ(std::count(events.begin(), events.end(), "jcl.initialize"), 2);
   flow.command(PSINJECT_BEGINSTREAM);
   flow.write("%!PS2");
   EXPECT_EQ(flow.system->spooled, "<HDR>%!PS<P1><TRL>");

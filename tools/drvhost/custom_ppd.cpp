@@ -2,6 +2,7 @@
 
 #include <host/coreui/ppdmodel.h>
 #include <sim/machine.h>
+#include <sim/state.h>
 #include <sim/text.h>
 
 #include <fstream>
@@ -23,6 +24,22 @@ std::optional<std::string> contentsOf(const fs::path& file) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return bytes;
+}
+
+// The kept folder is the state folder's own: a link or anything but a folder there is refused.
+std::optional<std::string> keptFolderRefusal(const fs::path& folder) {
+  std::error_code ec;
+  auto status = fs::symlink_status(folder, ec);
+  if (!fs::exists(status) || fs::is_directory(status)) return std::nullopt;
+  return folder.string() + (fs::is_symlink(status) ? ": is a symbolic link: refused" : ": is not a folder: refused");
+}
+
+std::optional<std::string> writeInto(const std::string& bytes, const fs::path& target) {
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  std::string error;
+  if (!sim::writeStateFile(target, bytes, error)) return error;
+  return std::nullopt;
 }
 
 std::optional<std::string> copyInto(const fs::path& source, const fs::path& target) {
@@ -53,18 +70,26 @@ std::optional<CustomPpd> checkCustomPpd(const fs::path& source, const fs::path& 
     error = source.string() + " is not a printer description: " + parseError;
     return std::nullopt;
   }
-  CustomPpd ppd{source, sim::toUtf16(name)};
+  CustomPpd ppd{source, sim::toUtf16(name), false, {}};
   if (sim::equalsNoCase(ppd.fileName, kFamilyDataFile)) {
     error = name + " is the file name of the family's own printer description";
     return std::nullopt;
   }
+  if (auto refused = keptFolderRefusal(stateDir / kKeptFolder)) {
+    error = *refused;
+    return std::nullopt;
+  }
   // Another printer's description of that name stays as it is.
   const fs::path kept = stateDir / kKeptFolder / name;
-  ppd.keptBefore = fs::exists(kept);
-  if (ppd.keptBefore && contentsOf(kept) != bytes) {
+  std::error_code ec;
+  ppd.keptBefore = fs::exists(fs::symlink_status(kept, ec));
+  std::string keptBytes;
+  if (ppd.keptBefore && !sim::readStateFile(kept, keptBytes, error)) return std::nullopt;
+  if (ppd.keptBefore && keptBytes != *bytes) {
     error = "another printer description is installed as " + name;
     return std::nullopt;
   }
+  ppd.bytes = std::move(*bytes);
   return ppd;
 }
 
@@ -79,10 +104,12 @@ std::optional<std::string> installCustomPpd(const CustomPpd& ppd, const fs::path
   auto target = driverFolderPath(ppd.fileName);
   if (!target) return "the driver folder is outside the machine";
   if (auto failed = copyInto(ppd.source, *target)) return failed;
+  if (auto refused = keptFolderRefusal(stateDir / kKeptFolder)) return refused;
   std::error_code ec;
   fs::create_directories(stateDir / kKeptFolder, ec);
   if (ec) return (stateDir / kKeptFolder).string() + ": " + ec.message();
-  return copyInto(ppd.source, stateDir / kKeptFolder / sim::toUtf8(ppd.fileName));
+  if (ppd.keptBefore) return std::nullopt;
+  return writeInto(ppd.bytes, stateDir / kKeptFolder / sim::toUtf8(ppd.fileName));
 }
 
 void forgetCustomPpd(const CustomPpd& ppd, const fs::path& stateDir) {
@@ -92,12 +119,15 @@ void forgetCustomPpd(const CustomPpd& ppd, const fs::path& stateDir) {
 }
 
 std::optional<std::string> restoreCustomPpds(const fs::path& stateDir) {
+  if (auto refused = keptFolderRefusal(stateDir / kKeptFolder)) return refused;
   std::error_code ec;
   if (!fs::is_directory(stateDir / kKeptFolder, ec)) return std::nullopt;
   for (const auto& entry : fs::directory_iterator(stateDir / kKeptFolder, ec)) {
     auto target = driverFolderPath(sim::toUtf16(entry.path().filename().string()));
     if (!target) return "the driver folder is outside the machine";
-    if (auto failed = copyInto(entry.path(), *target)) return failed;
+    std::string bytes, error;
+    if (!sim::readStateFile(entry.path(), bytes, error)) return error;
+    if (auto failed = writeInto(bytes, *target)) return failed;
   }
   if (ec) return (stateDir / kKeptFolder).string() + ": " + ec.message();
   return std::nullopt;

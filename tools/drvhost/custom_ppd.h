@@ -16,6 +16,7 @@ struct CustomPpd {
   std::filesystem::path source;
   std::u16string fileName;  // its own file name, in the driver folder
   bool keptBefore = false;  // another printer's install kept the same file
+  std::string bytes;        // as checked, so the kept copy is what was checked
 };
 
 // The description when it reads and parses and its file name is free; else the reason.

@@ -1,5 +1,6 @@
 // drvhost: the command-line host of the simulated machine.
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -59,21 +60,28 @@ const char kUsage[] =
     "--state DIR keeps the machine between commands (default $XDG_STATE_HOME/kalpdrv\n"
     "or ~/.local/state/kalpdrv).\n";
 
+// With at most readsUpTo arguments a command only reads the state folder
+// (a shared lock), with more it may change it (an exclusive one).
+constexpr int kNoState = -2;  // check-modules keeps no state
+constexpr int kChanges = -1;  // print too: it installs the default printer on first use
+constexpr int kReads = std::numeric_limits<int>::max();
+
 struct Command {
   std::string_view name;
   int (*run)(const drvhost::Invocation&);
+  int readsUpTo;
 };
 
 constexpr Command kCommands[] = {
-    {"check-modules", drvhost::checkModules},
-    {"install", drvhost::installPrinter},
-    {"printers", drvhost::listPrinters},
-    {"remove", drvhost::removePrinter},
-    {"upgrade", drvhost::upgradePrinter},
-    {"data", drvhost::showPrinterData},
-    {"options", drvhost::installableOptions},
-    {"defaults", drvhost::documentDefaults},
-    {"print", drvhost::printJob},
+    {"check-modules", drvhost::checkModules, kNoState},
+    {"install", drvhost::installPrinter, kChanges},
+    {"printers", drvhost::listPrinters, kReads},
+    {"remove", drvhost::removePrinter, kChanges},
+    {"upgrade", drvhost::upgradePrinter, kChanges},
+    {"data", drvhost::showPrinterData, 2},
+    {"options", drvhost::installableOptions, 1},
+    {"defaults", drvhost::documentDefaults, 1},
+    {"print", drvhost::printJob, kChanges},
 };
 
 }  // namespace
@@ -113,7 +121,12 @@ int main(int argc, char** argv) {
   if (call.stateDir.empty()) call.stateDir = drvhost::defaultStateDir();
   call.args.assign(argv + (at < argc ? at + 1 : argc), argv + argc);
   for (const auto& c : kCommands) {
-    if (c.name == command) return c.run(call);
+    if (c.name != command) continue;
+    auto access = static_cast<int>(call.args.size()) <= c.readsUpTo ? drvhost::StateAccess::Read
+                                                                     : drvhost::StateAccess::Change;
+    std::string error;
+    if (c.readsUpTo != kNoState && !drvhost::lockState(call.stateDir, access, error)) return drvhost::fail(error);
+    return c.run(call);
   }
   return drvhost::badUsage();
 }

@@ -55,7 +55,7 @@ endif()
 expect_run(1 "drvhost: OpenPrinterW \"Nobody\": error 1801" upgrade Nobody)
 
 # Removal tells the plug-in first; its per-user key goes with the printer.
-file(APPEND ${STATE}/registry.reg "\n[HKEY_CURRENT_USER\\Software\\Tevra\\Tevra PostScript Printer Driver\\PrinterDriverData\\${office_id}]\n@=hex:40,00,00,00\n")
+add_to_saved_registry("\n[HKEY_CURRENT_USER\\Software\\Tevra\\Tevra PostScript Printer Driver\\PrinterDriverData\\${office_id}]\n@=hex:40,00,00,00\n")
 expect_run(0 "^PRINTER_EVENT_DELETE S_OK\nremoved \"Office\"\n1 per-user keys removed\n$" remove Office)
 expect_run(1 "drvhost: no printer \"Office\"" data Office)
 expect_run(2 "usage: drvhost" data)

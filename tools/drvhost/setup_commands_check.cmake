@@ -6,7 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
 # A per-user key as the user-interface plug-in leaves it, written into the saved registry.
 function(add_user_key id)
-  file(APPEND ${STATE}/registry.reg "\n[HKEY_CURRENT_USER\\Software\\Tevra\\Tevra PostScript Printer Driver\\PrinterDriverData\\${id}]\n@=hex:40,00,00,00\n")
+  add_to_saved_registry("\n[HKEY_CURRENT_USER\\Software\\Tevra\\Tevra PostScript Printer Driver\\PrinterDriverData\\${id}]\n@=hex:40,00,00,00\n")
 endfunction()
 
 set(id "[0-9a-f]+-[0-9a-f]+-[0-9a-f]+-[0-9a-f]+-[0-9a-f]+")
