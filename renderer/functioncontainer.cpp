@@ -262,6 +262,17 @@ STDMETHODIMP FunctionContainer::routeProperty(LPCSTR pszOwner, LPCSTR pszName, D
   return hr;
 }
 
+STDMETHODIMP FunctionContainer::lastResult(const RenderingFunction* pFunction, HRESULT* phrLast) {
+  if (pFunction == NULL || phrLast == NULL) return E_INVALIDARG;
+  *phrLast = S_OK;
+  for (DWORD i = 0; i < m_cEntries; ++i) {
+    if (m_aEntries[i].pFunction != pFunction) continue;
+    *phrLast = m_aEntries[i].hrLast;
+    return S_OK;
+  }
+  return S_FALSE;
+}
+
 HRESULT createFunctionContainer(IRenderingSystem* pSystem, SystemFunction* pPair, IFunctionContainer** ppContainer) {
   if (ppContainer != NULL) *ppContainer = NULL;
   if (pSystem == NULL || pPair == NULL || ppContainer == NULL || pPair->pJclHandler == NULL ||

@@ -1,4 +1,5 @@
-// CorePSHelperProxy and the PluginRenderingSystem of the class factory.
+// PluginRenderingSystem: the object, IRenderingSystem, the plug-in's DEVMODE
+// calls, its PDEVs, and the job types that the pre-configuration enforces.
 #include "renderer/pluginrenderingsystem.h"
 
 #include <string.h>
@@ -8,160 +9,10 @@
 #include "common/devmode.h"
 #include "common/devmode_convert.h"
 #include "common/dmvalue.h"
-#include "common/jobinfo.h"
 #include "common/pdvalue.h"
-#include "common/portinfo.h"
 #include "common/ppdlookup.h"
 #include "common/preconfig.h"
-
-// ---------------------------------------------------------------------------
-// CorePSHelperProxy
-
-#ifdef KALP_RENDER_KERNEL
-// The engine names the data file by its device (DEVOBJ hEngine), not by the printer.
-CorePSHelperProxy::CorePSHelperProxy(HANDLE hEngine, IPrintCorePS2* pCore)
-    : m_pCore(pCore), m_bTranslate(FALSE), m_prefix((HDEV)hEngine) {
-#else
-CorePSHelperProxy::CorePSHelperProxy(HANDLE hPrinter, IPrintCorePS2* pCore)
-    : m_pCore(pCore), m_bTranslate(FALSE), m_prefix(hPrinter) {
-#endif
-  if (m_pCore != NULL) m_pCore->AddRef();
-  const CHAR szPrefix[3] = {m_prefix.prefixChar(0), m_prefix.prefixChar(1), '\0'};
-  m_bTranslate = isNotInternalPrefixed(szPrefix);
-}
-
-CorePSHelperProxy::~CorePSHelperProxy() {
-  if (m_pCore != NULL) m_pCore->Release();
-}
-
-STDMETHODIMP CorePSHelperProxy::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == NULL) return E_INVALIDARG;
-  if (IsEqualIID(riid, IID_IPrintCorePS2)) return answerInterface(corePart(), ppv);
-  if (IsEqualIID(riid, IID_IUnknown) || m_pCore == NULL) return RenderingUnknown::QueryInterface(riid, ppv);
-  return m_pCore->QueryInterface(riid, ppv);
-}
-
-STDMETHODIMP_(ULONG) CorePSHelperProxy::AddRef() { return RenderingUnknown::AddRef(); }
-
-STDMETHODIMP_(ULONG) CorePSHelperProxy::Release() { return RenderingUnknown::Release(); }
-
-HRESULT CorePSHelperProxy::ppdKeyword(PCSTR pszKeyword, LPSTR pszBuf, PCSTR* ppszUse) const {
-  *ppszUse = pszKeyword;
-  if (!m_bTranslate || pszKeyword == NULL) return S_OK;
-  if (!m_prefix.toPpdKeyword(pszKeyword, pszBuf, PROXY_KEYWORD_BYTES)) return E_INVALIDARG;
-  *ppszUse = pszBuf;
-  return S_OK;
-}
-
-// The length of a double-NUL list with its closing NUL, 0 when it is not closed within cbIn.
-static DWORD keywordListLength(PCSTR pmszList, DWORD cbIn) {
-  DWORD dwAt = 0;
-  while (dwAt < cbIn) {
-    if (pmszList[dwAt] == '\0') return dwAt + 1;
-    const void* pEnd = memchr(pmszList + dwAt, '\0', cbIn - dwAt);
-    if (pEnd == NULL) return 0;
-    dwAt = (DWORD)((PCSTR)pEnd - pmszList) + 1;
-  }
-  return 0;
-}
-
-HRESULT CorePSHelperProxy::ppdKeywordList(PCSTR pmszList, DWORD cbIn, LPSTR pszBuf, PCSTR* ppmszUse,
-                                          DWORD* pcbUse) const {
-  *ppmszUse = pmszList;
-  *pcbUse = cbIn;
-  if (!m_bTranslate || pmszList == NULL) return S_OK;
-  DWORD cbList = keywordListLength(pmszList, cbIn);
-  if (cbList == 0 || cbList > PROXY_KEYWORD_BYTES) return E_INVALIDARG;
-  if (!m_prefix.toPpdKeywordList(pmszList, pszBuf, PROXY_KEYWORD_BYTES)) return E_INVALIDARG;
-  *ppmszUse = pszBuf;
-  *pcbUse = cbList;
-  return S_OK;
-}
-
-void CorePSHelperProxy::internalKeywordList(HRESULT hr, PSTR pmszList, DWORD cbSize) const {
-  if (!m_bTranslate || FAILED(hr) || pmszList == NULL) return;
-  DWORD dwAt = 0;
-  while (dwAt < cbSize && pmszList[dwAt] != '\0') {
-    PSTR pEnd = (PSTR)memchr(pmszList + dwAt, '\0', cbSize - dwAt);
-    if (pEnd == NULL) return;
-    m_prefix.toInternalKeyword(pmszList + dwAt);
-    dwAt = (DWORD)(pEnd - pmszList) + 1;
-  }
-}
-
-STDMETHODIMP CorePSHelperProxy::WritePrinter(PDEVOBJ pdevobj, PVOID pBuffer, DWORD cbSize, PDWORD pcbWritten) {
-  if (m_pCore == NULL) return E_FAIL;
-  return m_pCore->WritePrinter(pdevobj, pBuffer, cbSize, pcbWritten);
-}
-
-STDMETHODIMP CorePSHelperProxy::GetOptions(PDEVOBJ pdevobj, DWORD dwFlags, PCSTR pmszFeaturesRequested, DWORD cbIn,
-                                           PSTR pmszFeatureOptionBuf, DWORD cbSize, PDWORD pcbNeeded) {
-  if (m_pCore == NULL) return E_FAIL;
-  CHAR szRequest[PROXY_KEYWORD_BYTES];
-  PCSTR pmszUse = NULL;
-  DWORD cbUse = 0;
-  HRESULT hr = ppdKeywordList(pmszFeaturesRequested, cbIn, szRequest, &pmszUse, &cbUse);
-  if (FAILED(hr)) return hr;
-  hr = m_pCore->GetOptions(pdevobj, dwFlags, pmszUse, cbUse, pmszFeatureOptionBuf, cbSize, pcbNeeded);
-  internalKeywordList(hr, pmszFeatureOptionBuf, cbSize);
-  return hr;
-}
-
-STDMETHODIMP CorePSHelperProxy::GetGlobalAttribute(PDEVOBJ pdevobj, DWORD dwFlags, PCSTR pszAttribute,
-                                                   PDWORD pdwDataType, PBYTE pbData, DWORD cbSize, PDWORD pcbNeeded) {
-  if (m_pCore == NULL) return E_FAIL;
-  return m_pCore->GetGlobalAttribute(pdevobj, dwFlags, pszAttribute, pdwDataType, pbData, cbSize, pcbNeeded);
-}
-
-STDMETHODIMP CorePSHelperProxy::GetFeatureAttribute(PDEVOBJ pdevobj, DWORD dwFlags, PCSTR pszFeatureKeyword,
-                                                    PCSTR pszAttribute, PDWORD pdwDataType, PBYTE pbData,
-                                                    DWORD cbSize, PDWORD pcbNeeded) {
-  if (m_pCore == NULL) return E_FAIL;
-  CHAR szFeature[PROXY_KEYWORD_BYTES];
-  PCSTR pszFeature = NULL;
-  HRESULT hr = ppdKeyword(pszFeatureKeyword, szFeature, &pszFeature);
-  if (FAILED(hr)) return hr;
-  return m_pCore->GetFeatureAttribute(pdevobj, dwFlags, pszFeature, pszAttribute, pdwDataType, pbData, cbSize,
-                                      pcbNeeded);
-}
-
-STDMETHODIMP CorePSHelperProxy::GetOptionAttribute(PDEVOBJ pdevobj, DWORD dwFlags, PCSTR pszFeatureKeyword,
-                                                   PCSTR pszOptionKeyword, PCSTR pszAttribute, PDWORD pdwDataType,
-                                                   PBYTE pbData, DWORD cbSize, PDWORD pcbNeeded) {
-  if (m_pCore == NULL) return E_FAIL;
-  CHAR szFeature[PROXY_KEYWORD_BYTES];
-  CHAR szOption[PROXY_KEYWORD_BYTES];
-  PCSTR pszFeature = NULL;
-  PCSTR pszOption = NULL;
-  HRESULT hr = ppdKeyword(pszFeatureKeyword, szFeature, &pszFeature);
-  if (SUCCEEDED(hr)) hr = ppdKeyword(pszOptionKeyword, szOption, &pszOption);
-  if (FAILED(hr)) return hr;
-  return m_pCore->GetOptionAttribute(pdevobj, dwFlags, pszFeature, pszOption, pszAttribute, pdwDataType, pbData,
-                                     cbSize, pcbNeeded);
-}
-
-STDMETHODIMP CorePSHelperProxy::EnumFeatures(PDEVOBJ pdevobj, DWORD dwFlags, PSTR pmszFeatureList, DWORD cbSize,
-                                             PDWORD pcbNeeded) {
-  if (m_pCore == NULL) return E_FAIL;
-  HRESULT hr = m_pCore->EnumFeatures(pdevobj, dwFlags, pmszFeatureList, cbSize, pcbNeeded);
-  internalKeywordList(hr, pmszFeatureList, cbSize);
-  return hr;
-}
-
-STDMETHODIMP CorePSHelperProxy::EnumOptions(PDEVOBJ pdevobj, DWORD dwFlags, PCSTR pszFeatureKeyword,
-                                            PSTR pmszOptionList, DWORD cbSize, PDWORD pcbNeeded) {
-  if (m_pCore == NULL) return E_FAIL;
-  CHAR szFeature[PROXY_KEYWORD_BYTES];
-  PCSTR pszFeature = NULL;
-  HRESULT hr = ppdKeyword(pszFeatureKeyword, szFeature, &pszFeature);
-  if (FAILED(hr)) return hr;
-  hr = m_pCore->EnumOptions(pdevobj, dwFlags, pszFeature, pmszOptionList, cbSize, pcbNeeded);
-  internalKeywordList(hr, pmszOptionList, cbSize);
-  return hr;
-}
-
-// ---------------------------------------------------------------------------
-// PluginRenderingSystem: IRenderingSystem, the plug-in calls and the document flow.
+#include "renderer/corepshelperproxy.h"
 
 static const CHAR kDbgSource[] = "pluginrenderingsystem";
 static const CHAR kMsgPreConfigRefusal[] = "Force dis-printing by PreConfig.\n";
@@ -174,20 +25,6 @@ static const CHAR kJobTypeSecure[] = "Secure";
 #define SECURE_USER_BYTES 512
 // Feature 0 of "OEMDisablePSFeatures": print-speed priority when disabled.
 #define PS_FEATURE_DEFERRED_OUTPUT 0
-
-void releaseJobFunctions(OemPdev* pOemPdev) {
-  if (pOemPdev->pContainer != NULL) pOemPdev->pContainer->Release();
-  pOemPdev->pContainer = NULL;
-  pOemPdev->pJclHandler = NULL;
-  pOemPdev->pPropertyHandler = NULL;
-}
-
-static OemPdev* oemPdevOf(PDEVOBJ pdevobj) { return pdevobj != NULL ? (OemPdev*)pdevobj->pdevOEM : NULL; }
-
-static DocumentInfo* documentOf(PDEVOBJ pdevobj) {
-  OemPdev* pOemPdev = oemPdevOf(pdevobj);
-  return pOemPdev != NULL ? pOemPdev->pDocumentInfo : NULL;
-}
 
 PluginRenderingSystem::PluginRenderingSystem()
     : m_pProxy(NULL),
@@ -294,37 +131,6 @@ STDMETHODIMP PluginRenderingSystem::writeSpool(const void* pData, DWORD cbData) 
   HRESULT hr = m_pProxy->WritePrinter(m_pDevObj, (PVOID)pData, cbData, &cbWritten);
   if (SUCCEEDED(hr) && cbWritten != cbData) return E_FAIL;
   return hr;
-}
-
-BOOL PluginRenderingSystem::spoolerWrite(HANDLE hPrinter, const void* pData, DWORD cbData, DWORD* pcbWritten) {
-#ifdef KALP_RENDER_KERNEL
-  return EngWritePrinter(hPrinter, (LPVOID)pData, cbData, pcbWritten);
-#else
-  return ::WritePrinter(hPrinter, (LPVOID)pData, cbData, pcbWritten);
-#endif
-}
-
-#ifdef KALP_RENDER_KERNEL
-// The engine has no abort; the spooler-side processor ends the job.
-BOOL PluginRenderingSystem::spoolerAbort(HANDLE) { return FALSE; }
-#else
-BOOL PluginRenderingSystem::spoolerAbort(HANDLE hPrinter) { return ::AbortPrinter(hPrinter); }
-#endif
-
-HRESULT PluginRenderingSystem::writeToSpooler(HANDLE hPrinter, const void* pData, DWORD cbData, DWORD* pcbWritten) {
-  DWORD cbWritten = 0;
-  BOOL bWritten = spoolerWrite(hPrinter, pData, cbData, &cbWritten);
-  if (pcbWritten != NULL) *pcbWritten = cbWritten;
-  if (!bWritten) {
-#ifdef KALP_RENDER_KERNEL
-    DWORD dwError = EngGetLastError();
-#else
-    DWORD dwError = GetLastError();
-#endif
-    // A failure without a reason must not read as success.
-    return dwError != ERROR_SUCCESS ? HRESULT_FROM_WIN32(dwError) : E_FAIL;
-  }
-  return cbWritten == cbData ? S_OK : E_FAIL;
 }
 
 STDMETHODIMP PluginRenderingSystem::GetInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWORD pcbNeeded) {
@@ -501,21 +307,6 @@ HRESULT PluginRenderingSystem::setCurrentDevObj(PDEVOBJ pdevobj) {
   return S_OK;
 }
 
-HRESULT PluginRenderingSystem::fireCommand(OemPdev* pOemPdev, DWORD dwIndex) {
-  CommandEventArgs args = {dwIndex};
-  return pOemPdev->pContainer->fireEvent(RF_COMMAND, &args, NULL);
-}
-
-// Whether the job-control handler's last operation failed: its header is then missing.
-static BOOL hasFailedFunction(OemPdev* pOemPdev, RenderingFunction* pFunction) {
-  const FunctionContainer* pContainer = static_cast<const FunctionContainer*>(pOemPdev->pContainer);
-  for (DWORD i = 0; i < pContainer->entryCount(); ++i) {
-    const FunctionEntry* pEntry = pContainer->entry(i);
-    if (pEntry->pFunction == pFunction) return pEntry->hrLast != S_OK;
-  }
-  return FALSE;
-}
-
 // A Secure job without its header would print openly: the spooler job goes instead.
 BOOL PluginRenderingSystem::refuseOpenHeldJob() {
   if (!isJobType(m_pDevObj->hPrinter, (OemDevmode*)m_pDevObj->pOEMDM, m_pDevObj->pPublicDM, kJobTypeSecure)) {
@@ -524,110 +315,6 @@ BOOL PluginRenderingSystem::refuseOpenHeldJob() {
   DBGLOG(DBG_ERROR, "%s", kMsgHeldJobCancelled);
   spoolerAbort(m_pDevObj->hPrinter);
   return TRUE;
-}
-
-// RF_BEGINSTREAM, then RF_AFTERBEGINSTREAM, which writes the header.
-HRESULT PluginRenderingSystem::beginJobStream(BOOL bStopOnFailure, BOOL* pbCancelled) {
-  OemPdev* pOemPdev = currentOemPdev();
-  HRESULT hr = pOemPdev->pContainer->fireEvent(RF_BEGINSTREAM, NULL, NULL);
-  BOOL bHeaderMissing = TRUE;
-  if (SUCCEEDED(hr) || !bStopOnFailure) {
-    HRESULT hrAfter = pOemPdev->pContainer->fireEvent(RF_AFTERBEGINSTREAM, NULL, NULL);
-    if (SUCCEEDED(hr)) hr = hrAfter;
-    bHeaderMissing = hasFailedFunction(pOemPdev, pOemPdev->pJclHandler);
-  }
-  *pbCancelled = bHeaderMissing && refuseOpenHeldJob();
-  return hr;
-}
-
-STDMETHODIMP PluginRenderingSystem::Command(PDEVOBJ pdevobj, DWORD dwIndex, PVOID, DWORD, PDWORD pdwResult) {
-  if (pdevobj == NULL || pdwResult == NULL) return E_INVALIDARG;
-  setCurrentDevObj(pdevobj);
-  if (!m_bAskedForOemPS2) return S_OK;
-  OemPdev* pOemPdev = currentOemPdev();
-  if (pOemPdev == NULL || pOemPdev->pContainer == NULL) return E_FAIL;
-  HRESULT hr = S_OK;
-  if (dwIndex == PSINJECT_BEGINSTREAM) {
-    if (pOemPdev->pDocumentInfo == NULL) return E_FAIL;
-    BOOL bCancelled = FALSE;
-    if (!isDeferredPrinter(pdevobj->hPrinter)) hr = beginJobStream(TRUE, &bCancelled);
-    return SUCCEEDED(hr) ? fireCommand(pOemPdev, dwIndex) : hr;
-  }
-  hr = fireCommand(pOemPdev, dwIndex);
-  if (dwIndex != PSINJECT_ENDSTREAM || FAILED(hr)) return hr;
-  hr = pOemPdev->pContainer->fireEvent(RF_BEFOREENDSTREAM, NULL, NULL);
-  if (FAILED(hr)) return hr;
-  return pOemPdev->pContainer->fireEvent(RF_ENDSTREAM, NULL, NULL);
-}
-
-HRESULT PluginRenderingSystem::holdOutput(OemPdev* pOemPdev, PDEVOBJ pdevobj, const void* pData, DWORD cbData,
-                                          PDWORD pcbWritten) {
-  DocumentInfo* pDocument = pOemPdev->pDocumentInfo;
-  if (!pDocument->hold(pData, cbData)) return E_OUTOFMEMORY;
-  if (pcbWritten != NULL) *pcbWritten = cbData;
-  if (pDocument->heldLength() <= DOCUMENT_FLUSH_THRESHOLD) return S_OK;
-  return flushBufferedJob(pdevobj);
-}
-
-STDMETHODIMP PluginRenderingSystem::WritePrinter(PDEVOBJ pdevobj, PVOID pBuf, DWORD cbBuffer, PDWORD pcbWritten) {
-  if (pcbWritten != NULL) *pcbWritten = 0;
-  if (pdevobj == NULL || pBuf == NULL || cbBuffer == 0) return S_OK;
-  OemPdev* pOemPdev = oemPdevOf(pdevobj);
-  // Outside a document nothing is held: the bytes go their way at once.
-  if (pOemPdev == NULL || pOemPdev->pDocumentInfo == NULL || pOemPdev->pDocumentInfo->isPassThrough()) {
-    return writeToSpooler(pdevobj->hPrinter, pBuf, cbBuffer, pcbWritten);
-  }
-  return holdOutput(pOemPdev, pdevobj, pBuf, cbBuffer, pcbWritten);
-}
-
-HRESULT PluginRenderingSystem::writeBufferedOutput() {
-  if (m_pDevObj == NULL || m_pDevObj->hPrinter == NULL) return E_FAIL;
-  DocumentInfo* pDocument = documentOf(m_pDevObj);
-  if (pDocument == NULL) return E_FAIL;
-  HRESULT hr = S_OK;
-  if (pDocument->heldLength() != 0) {
-    hr = writeToSpooler(m_pDevObj->hPrinter, pDocument->heldData(), pDocument->heldLength(), NULL);
-  }
-  pDocument->emptyBuffer();
-  return hr;
-}
-
-HRESULT PluginRenderingSystem::flushBufferedJob(PDEVOBJ pdevobj) {
-  DocumentInfo* pDocument = documentOf(pdevobj);
-  if (pDocument == NULL) return E_FAIL;
-  if (pDocument->isPassThrough()) return S_OK;
-  pDocument->setPassThrough(TRUE);
-  setCurrentDevObj(pdevobj);
-  OemPdev* pOemPdev = oemPdevOf(pdevobj);
-  if (pOemPdev->pContainer != NULL && isDeferredPrinter(pdevobj->hPrinter)) {
-    WCHAR szDocName[MAX_PATH + 1] = {};
-    JobInfo* pJobInfo = pDocument->jobInfo();
-    if (!pJobInfo->getStringW(JOBINFO_DOCUMENT, szDocName, sizeof(szDocName))) szDocName[0] = 0;
-    StartDocEventArgs args = {szDocName, pJobInfo->getDword(JOBINFO_JOB_ID)};
-    // The functions' results do not hold the output back, except a held job's missing header.
-    pOemPdev->pContainer->fireEvent(RF_STARTDOC, &args, NULL);
-    BOOL bCancelled = FALSE;
-    beginJobStream(FALSE, &bCancelled);
-    if (bCancelled) {
-      pDocument->emptyBuffer();
-      return HRESULT_FROM_WIN32(ERROR_PRINT_CANCELLED);
-    }
-  }
-  return writeBufferedOutput();
-}
-
-HRESULT PluginRenderingSystem::endDoc(PDEVOBJ pdevobj, FLONG fl) {
-  if (FAILED(setCurrentDevObj(pdevobj))) return E_FAIL;
-  OemPdev* pOemPdev = currentOemPdev();
-  if (pOemPdev == NULL || pOemPdev->pContainer == NULL) return S_OK;
-  DocumentInfo* pDocument = pOemPdev->pDocumentInfo;
-  HRESULT hrFlush = S_OK;
-  // A document without a page still prints what it held, unless it was aborted.
-  if (pDocument != NULL && !pDocument->isPassThrough() && (fl & ED_ABORTDOC) == 0) hrFlush = flushBufferedJob(pdevobj);
-  if (SUCCEEDED(pOemPdev->pContainer->fireEvent(RF_ENDDOC, NULL, NULL)) && pDocument != NULL) {
-    pDocument->setEnded(TRUE);
-  }
-  return hrFlush;
 }
 
 STDMETHODIMP PluginRenderingSystem::GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwAdjustType, PVOID pBuf,

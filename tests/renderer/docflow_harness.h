@@ -18,6 +18,7 @@
 #include "common/devmode.h"
 #include "common/pdvalue.h"
 #include "renderer/ddihook.h"
+#include "renderer/oempdev.h"
 #include "renderer/pluginrenderingsystem.h"
 
 namespace flowtest {

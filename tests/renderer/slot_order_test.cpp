@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "renderer/functioncontainer.h"
-#include "renderer/renderingunknown.h"
+#include "renderer/renderingsystem.h"
 
 namespace {
 
@@ -82,6 +82,7 @@ TEST(RenderingSlotOrder, PrivateInterfaces) {
       {"addFunction", slotOf(&IFunctionContainer::addFunction), 4},
       {"fireEvent", slotOf(&IFunctionContainer::fireEvent), 5},
       {"routeProperty", slotOf(&IFunctionContainer::routeProperty), 6},
+      {"lastResult", slotOf(&IFunctionContainer::lastResult), 7},
   });
 }
 
