@@ -7,7 +7,9 @@
 #include "common/jobinfo.h"
 #include "common/memory.h"
 #include "renderer/docmonfunctions.h"
-#include "renderer/rfpsprocserver.h"
+#ifdef KALP_RENDER_PLUGIN
+#include "renderer/plugin/rfpsprocserver.h"
+#endif
 
 static const CHAR kDbgSource[] = "functioncontainer";
 static const CHAR kMsgInitFailed[] = "Function[%s] initialization failed.\n";

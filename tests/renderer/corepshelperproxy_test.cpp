@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "renderer_harness.h"
-#include "renderer/corepshelperproxy.h"
+#include "renderer/plugin/corepshelperproxy.h"
 
 namespace {
 

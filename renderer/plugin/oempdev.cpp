@@ -1,10 +1,10 @@
 // The PDEV block: the hook table whose order its first four fields follow,
 // its creation from the driver's functions, and DocumentInfo.
-#include "renderer/oempdev.h"
+#include "renderer/plugin/oempdev.h"
 
 #include "common/debuglog.h"
 #include "common/memory.h"
-#include "renderer/ddihook.h"
+#include "renderer/plugin/ddihook.h"
 
 // Logged under the hooks' name: the block belongs to their engine contract.
 static const CHAR kDbgSource[] = "ddihook";

@@ -7,8 +7,8 @@
 #include <prcomoemps.h>
 
 #include "renderer/functioncontainer.h"
-#include "renderer/oempdev.h"
-#include "renderer/pluginclassfactory.h"
+#include "renderer/plugin/oempdev.h"
+#include "renderer/plugin/pluginclassfactory.h"
 #include "renderer/renderingsystem.h"
 #include "renderer/renderingunknown.h"
 

@@ -1,7 +1,7 @@
 // PluginRenderingSystem's document start, from the DrvStartDoc hook: the
 // driver helper's proxy, the document's state and job attributes, and the
 // job's functions.
-#include "renderer/pluginrenderingsystem.h"
+#include "renderer/plugin/pluginrenderingsystem.h"
 
 #include <string.h>
 
@@ -11,7 +11,7 @@
 #include "common/jobinfo.h"
 #include "common/pdvalue.h"
 #include "common/portinfo.h"
-#include "renderer/corepshelperproxy.h"
+#include "renderer/plugin/corepshelperproxy.h"
 #include "renderer/jclhandler.h"
 
 static const CHAR kDbgSource[] = "pluginrenderingsystem";

@@ -1,11 +1,11 @@
 // The engine-call hooks and the private escape: each hook hands its call to
 // the rendering system that owns the PDEV, then to the driver's own function.
-#include "renderer/ddihook.h"
+#include "renderer/plugin/ddihook.h"
 
 #include <string.h>
 
-#include "renderer/oempdev.h"
-#include "renderer/pluginrenderingsystem.h"
+#include "renderer/plugin/oempdev.h"
+#include "renderer/plugin/pluginrenderingsystem.h"
 
 typedef ULONG (*PFN_ESCAPE_HANDLER)(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
 

@@ -1,6 +1,6 @@
 // PluginRenderingSystem: the object, IRenderingSystem, the plug-in's DEVMODE
 // calls, its PDEVs, and the job types that the pre-configuration enforces.
-#include "renderer/pluginrenderingsystem.h"
+#include "renderer/plugin/pluginrenderingsystem.h"
 
 #include <string.h>
 
@@ -12,7 +12,7 @@
 #include "common/pdvalue.h"
 #include "common/ppdlookup.h"
 #include "common/preconfig.h"
-#include "renderer/corepshelperproxy.h"
+#include "renderer/plugin/corepshelperproxy.h"
 
 static const CHAR kDbgSource[] = "pluginrenderingsystem";
 static const CHAR kMsgPreConfigRefusal[] = "Force dis-printing by PreConfig.\n";

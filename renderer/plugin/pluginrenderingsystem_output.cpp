@@ -1,11 +1,11 @@
 // PluginRenderingSystem's output: the driver's bytes held back or passed to
 // the spooler, the injection points, and the flush that starts the job's
 // stream before the held bytes go out.
-#include "renderer/pluginrenderingsystem.h"
+#include "renderer/plugin/pluginrenderingsystem.h"
 
 #include <winspool.h>
 
-#include "renderer/corepshelperproxy.h"
+#include "renderer/plugin/corepshelperproxy.h"
 
 BOOL PluginRenderingSystem::spoolerWrite(HANDLE hPrinter, const void* pData, DWORD cbData, DWORD* pcbWritten) {
 #ifdef KALP_RENDER_KERNEL

@@ -1,6 +1,6 @@
 // CorePSHelperProxy: keywords to the core driver under the printer
 // description's prefix, answers back under "QV", everything else forwarded.
-#include "renderer/corepshelperproxy.h"
+#include "renderer/plugin/corepshelperproxy.h"
 
 #include <string.h>
 
