@@ -8,7 +8,7 @@
 #include "common/coremain.h"
 #include "common/memory.h"
 #include "common/pdvalue.h"
-#include "ui/oumutil_proxy.h"
+#include "ui/coreuihelperproxy.h"
 
 KALP_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved);
 

@@ -9,14 +9,13 @@
 #include "common/keywordprefix.h"
 #include "renderer/renderingunknown.h"
 
-// Each keyword or list that goes to the driver is rewritten into one buffer of this size.
-#define PROXY_KEYWORD_BYTES 1024
-
 // IPrintCorePS2 with the printer description's keyword prefix: keywords that
 // go to the driver get the description's prefix, keyword lists that come back
-// the internal "QV". Nothing is rewritten for a description prefixed "QV".
-// Requests are read only within their sizes; one that is not closed there, or
-// longer than the rewrite buffer, is refused with E_INVALIDARG.
+// the internal "QV" (KeywordPrefix's keywordOut, listOut and listBack).
+// Nothing is rewritten for a description prefixed "QV". Requests are read
+// only within their sizes; one that is not closed there, or longer than the
+// rewrite buffer, is refused with E_INVALIDARG; a translated list is sent with
+// its own length.
 class CorePSHelperProxy : public RenderingUnknown, public IPrintCorePS2 {
  public:
   // Holds its own reference on pCore; the prefix comes from the printer's data file.
@@ -45,17 +44,9 @@ class CorePSHelperProxy : public RenderingUnknown, public IPrintCorePS2 {
                          PDWORD pcbNeeded) override;
 
   IPrintCorePS2* corePart() { return this; }
-  BOOL isTranslating() const { return m_bTranslate; }
+  BOOL isTranslating() const { return m_prefix.translates(); }
 
  private:
-  // The keyword for the driver: itself, or rewritten into pszBuf; NULL stays NULL.
-  HRESULT ppdKeyword(PCSTR pszKeyword, LPSTR pszBuf, PCSTR* ppszUse) const;
-  // The request list for the driver and its length with the closing NUL.
-  HRESULT ppdKeywordList(PCSTR pmszList, DWORD cbIn, LPSTR pszBuf, PCSTR* ppmszUse, DWORD* pcbUse) const;
-  // The answer list in place, read within cbSize.
-  void internalKeywordList(HRESULT hr, PSTR pmszList, DWORD cbSize) const;
-
   IPrintCorePS2* m_pCore;
-  BOOL m_bTranslate;
   KeywordPrefix m_prefix;
 };
