@@ -81,9 +81,13 @@ class PluginRenderingSystem : public RenderingSystem, public IPrintOemPS2 {
  protected:
   // The job-control and property handlers of a new job, initialized.
   virtual HRESULT createSystemPair(SystemFunction* pPair);
-  // The spooler's WritePrinter and AbortPrinter.
+  // The spooler's WritePrinter and AbortPrinter: the spooler API in user mode
+  // (renderer/user), the graphics engine's services in the kernel-mode build
+  // (renderer/kernel).
   virtual BOOL spoolerWrite(HANDLE hPrinter, const void* pData, DWORD cbData, DWORD* pcbWritten);
   virtual BOOL spoolerAbort(HANDLE hPrinter);
+  // The reason of the last failed spooler call.
+  static DWORD lastSpoolerError();
 
  private:
   void releaseDriverInterface();

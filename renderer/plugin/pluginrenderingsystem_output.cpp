@@ -3,35 +3,14 @@
 // stream before the held bytes go out.
 #include "renderer/plugin/pluginrenderingsystem.h"
 
-#include <winspool.h>
-
 #include "renderer/plugin/corepshelperproxy.h"
-
-BOOL PluginRenderingSystem::spoolerWrite(HANDLE hPrinter, const void* pData, DWORD cbData, DWORD* pcbWritten) {
-#ifdef KALP_RENDER_KERNEL
-  return EngWritePrinter(hPrinter, (LPVOID)pData, cbData, pcbWritten);
-#else
-  return ::WritePrinter(hPrinter, (LPVOID)pData, cbData, pcbWritten);
-#endif
-}
-
-#ifdef KALP_RENDER_KERNEL
-// The engine has no abort; the spooler-side processor ends the job.
-BOOL PluginRenderingSystem::spoolerAbort(HANDLE) { return FALSE; }
-#else
-BOOL PluginRenderingSystem::spoolerAbort(HANDLE hPrinter) { return ::AbortPrinter(hPrinter); }
-#endif
 
 HRESULT PluginRenderingSystem::writeToSpooler(HANDLE hPrinter, const void* pData, DWORD cbData, DWORD* pcbWritten) {
   DWORD cbWritten = 0;
   BOOL bWritten = spoolerWrite(hPrinter, pData, cbData, &cbWritten);
   if (pcbWritten != NULL) *pcbWritten = cbWritten;
   if (!bWritten) {
-#ifdef KALP_RENDER_KERNEL
-    DWORD dwError = EngGetLastError();
-#else
-    DWORD dwError = GetLastError();
-#endif
+    DWORD dwError = lastSpoolerError();
     // A failure without a reason must not read as success.
     return dwError != ERROR_SUCCESS ? HRESULT_FROM_WIN32(dwError) : E_FAIL;
   }
