@@ -14,6 +14,9 @@
 
 class CorePSHelperProxy;
 
+// The answer buffer of one option asked through the driver helper.
+#define PLUGIN_OPTION_ANSWER_BYTES 256
+
 // The rendering plug-in's object: the driver's calls per PDEV and per
 // document, the output held back until the first page (deferred path) or
 // passed straight to the spooler (pass-through path), and IRenderingSystem
@@ -100,9 +103,13 @@ class PluginRenderingSystem : public RenderingSystem, public IPrintOemPS2 {
   HRESULT beginJobStream(BOOL bStopOnFailure, BOOL* pbCancelled);
   BOOL refuseOpenHeldJob();
   BOOL prepareDocument(OemPdev* pOemPdev, BOOL bDeferred);
+  // The document's job attributes: all the user-mode build can read
+  // (renderer/user), what the engine offers in the kernel-mode build
+  // (renderer/kernel).
   void fillJobInfo(PDEVOBJ pdevobj, LPCWSTR pszDocName, DWORD dwJobId, BOOL bDeferred);
   void setupPagesPerSheet(PDEVOBJ pdevobj, JobInfo* pJobInfo);
   void setupOutputBin(PDEVOBJ pdevobj, JobInfo* pJobInfo);
+  static WORD leadingDecimal(LPCSTR pszText);
   // The option of one feature through the proxy, when the answer names that feature.
   BOOL selectedOption(PDEVOBJ pdevobj, LPCSTR pszFeature, LPCSTR* ppszOption, LPSTR pszAnswer, DWORD cbAnswer);
   BOOL createJobFunctions(OemPdev* pOemPdev);

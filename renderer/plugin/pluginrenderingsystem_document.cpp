@@ -1,16 +1,11 @@
 // PluginRenderingSystem's document start, from the DrvStartDoc hook: the
-// driver helper's proxy, the document's state and job attributes, and the
-// job's functions.
+// driver helper's proxy, the document's state, and the job's functions; its
+// job attributes are each build's own (renderer/user, renderer/kernel).
 #include "renderer/plugin/pluginrenderingsystem.h"
 
 #include <string.h>
 
-#include "common/coremain.h"
 #include "common/debuglog.h"
-#include "common/dmvalue.h"
-#include "common/jobinfo.h"
-#include "common/pdvalue.h"
-#include "common/portinfo.h"
 #include "renderer/plugin/corepshelperproxy.h"
 #include "renderer/jclhandler.h"
 
@@ -19,21 +14,8 @@ static const CHAR kMsgNoDocumentInfo[] = "Cannot create the DocumentInfo.";
 static const CHAR kMsgNoFunction[] = "cannot create the Function, StartDoc failed.\n";
 static const CHAR kMsgStartDocFailed[] = "RF_STARTDOC event failed.\n";
 
-static const CHAR kFeatureSignature[] = "QVSignature";
-static const CHAR kOptionNone[] = "None";
-static const CHAR kFeatureMetafileSpooling[] = "%MetafileSpooling";
-static const CHAR kOptionTrue[] = "True";
-static const CHAR kKeyBookletSetting[] = "$BookletSetting";
-static const CHAR kFeatureOutputBin[] = "OutputBin";
-static const CHAR kAttributeDisplayName[] = "DisplayName";
-
-#define OPTION_ANSWER_BYTES 256
-#define DISPLAY_NAME_BYTES 512
-#define DISPLAY_NAME_ANSI_BYTES 256
-#define PAGES_PER_SHEET_SIGNED 2
-
 // The decimal digits at the start of the text.
-static WORD decimalValue(LPCSTR pszText) {
+WORD PluginRenderingSystem::leadingDecimal(LPCSTR pszText) {
   DWORD dwValue = 0;
   for (; *pszText >= '0' && *pszText <= '9' && dwValue < 0x10000; ++pszText) dwValue = dwValue * 10 + (*pszText - '0');
   return (WORD)dwValue;
@@ -72,76 +54,6 @@ BOOL PluginRenderingSystem::selectedOption(PDEVOBJ pdevobj, LPCSTR pszFeature, L
   *ppszOption = pszAnswer + cchFeature + 1;
   return TRUE;
 }
-
-void PluginRenderingSystem::setupPagesPerSheet(PDEVOBJ pdevobj, JobInfo* pJobInfo) {
-  CHAR szAnswer[OPTION_ANSWER_BYTES];
-  LPCSTR pszOption = NULL;
-  if (selectedOption(pdevobj, kFeatureSignature, &pszOption, szAnswer, sizeof(szAnswer)) &&
-      strcmp(pszOption, kOptionNone) != 0) {
-    pJobInfo->setWord(JOBINFO_PAGES_PER_SHEET, PAGES_PER_SHEET_SIGNED);
-    return;
-  }
-  if (selectedOption(pdevobj, kFeatureMetafileSpooling, &pszOption, szAnswer, sizeof(szAnswer)) &&
-      strcmp(pszOption, kOptionTrue) == 0) {
-    DevmodeValues values(pdevobj->pPublicDM, NULL, NULL);
-    BYTE bBooklet = 0;
-    if (values.getBool(kKeyBookletSetting, &bBooklet, FALSE) && bBooklet != 0) {
-      pJobInfo->setWord(JOBINFO_PAGES_PER_SHEET, BOOKLET_SHEETS);
-      return;
-    }
-  }
-  if (!selectedOption(pdevobj, kFeaturePagePerSheet, &pszOption, szAnswer, sizeof(szAnswer))) return;
-  WORD wPages = decimalValue(pszOption);
-  if (strcmp(pszOption, kOptionBooklet) == 0) {
-    wPages = isRawOnlyPrinter(pdevobj->hPrinter) ? BOOKLET_SHEETS_RAW_ONLY : BOOKLET_SHEETS;
-  }
-  pJobInfo->setWord(JOBINFO_PAGES_PER_SHEET, wPages);
-}
-
-void PluginRenderingSystem::setupOutputBin(PDEVOBJ pdevobj, JobInfo* pJobInfo) {
-  CHAR szAnswer[OPTION_ANSWER_BYTES];
-  LPCSTR pszOption = NULL;
-  if (!selectedOption(pdevobj, kFeatureOutputBin, &pszOption, szAnswer, sizeof(szAnswer))) return;
-  WCHAR szName[DISPLAY_NAME_BYTES / sizeof(WCHAR)] = {};
-  DWORD dwType = 0;
-  DWORD cbNeeded = 0;
-  if (FAILED(m_pProxy->GetOptionAttribute(pdevobj, 0, kFeatureOutputBin, pszOption, kAttributeDisplayName, &dwType,
-                                          (PBYTE)szName, sizeof(szName) - sizeof(WCHAR), &cbNeeded))) {
-    return;
-  }
-  CHAR szAnsi[DISPLAY_NAME_ANSI_BYTES] = {};
-  if (wideToMulti(szAnsi, szName, sizeof(szAnsi), CP_ACP) == 0) return;
-  pJobInfo->setString(JOBINFO_OUTPUT_DEST, szAnsi);
-}
-
-#ifdef KALP_RENDER_KERNEL
-// The engine offers neither the spooler's nor the printer's values: the job
-// id, the document name of DrvStartDoc and the pages per sheet.
-void PluginRenderingSystem::fillJobInfo(PDEVOBJ pdevobj, LPCWSTR pszDocName, DWORD dwJobId, BOOL) {
-  JobInfo* pJobInfo = ((OemPdev*)pdevobj->pdevOEM)->pDocumentInfo->jobInfo();
-  CHAR szAnswer[OPTION_ANSWER_BYTES];
-  LPCSTR pszOption = NULL;
-  if (selectedOption(pdevobj, kFeaturePagePerSheet, &pszOption, szAnswer, sizeof(szAnswer))) {
-    pJobInfo->setWord(JOBINFO_PAGES_PER_SHEET, decimalValue(pszOption));
-  }
-  pJobInfo->setDword(JOBINFO_JOB_ID, dwJobId);
-  pJobInfo->setStringW(JOBINFO_DOCUMENT, pszDocName);
-}
-#else
-void PluginRenderingSystem::fillJobInfo(PDEVOBJ pdevobj, LPCWSTR pszDocName, DWORD dwJobId, BOOL bDeferred) {
-  JobInfo* pJobInfo = ((OemPdev*)pdevobj->pdevOEM)->pDocumentInfo->jobInfo();
-  setupPagesPerSheet(pdevobj, pJobInfo);
-  // The escape may have named the document already.
-  if (pJobInfo->getString(JOBINFO_DOCUMENT)[0] == '\0') pJobInfo->setStringW(JOBINFO_DOCUMENT, pszDocName);
-  pJobInfo->fromPrinterAndJob(pdevobj->hPrinter, dwJobId);
-  if (!bDeferred) {
-    PDValue value(pdevobj->hPrinter);
-    pJobInfo->fromPrinterData(&value, PDSOURCE_PRINTER);
-    pJobInfo->fromJobOwnerLibrary(&value, pdevobj->pPublicDM);
-  }
-  setupOutputBin(pdevobj, pJobInfo);
-}
-#endif
 
 BOOL PluginRenderingSystem::prepareDocument(OemPdev* pOemPdev, BOOL bDeferred) {
   if (pOemPdev->pDocumentInfo == NULL) {
