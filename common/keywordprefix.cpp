@@ -69,6 +69,8 @@ BOOL KeywordPrefix::setFromDataFile(LPCWSTR pszDataFile) {
   return TRUE;
 }
 
+BOOL KeywordPrefix::translates() const { return isKnown() && strncmp(m_chPrefix, kInternalPrefix, 2) != 0; }
+
 BOOL KeywordPrefix::toPpdKeyword(LPCSTR pszKeyword, LPSTR pszDest, DWORD cbDest) const {
   if (pszKeyword == NULL || pszDest == NULL) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -87,17 +89,37 @@ BOOL KeywordPrefix::toPpdKeyword(LPCSTR pszKeyword, LPSTR pszDest, DWORD cbDest)
   return TRUE;
 }
 
-BOOL KeywordPrefix::toPpdKeywordList(LPCSTR pszList, LPSTR pszDest, DWORD cbDest) const {
-  if (pszList == NULL || pszDest == NULL || cbDest == 0) {
+// The length of a list with its closing terminator, 0 when it does not end within cbList.
+static DWORD keywordListLength(LPCSTR pmszList, DWORD cbList) {
+  DWORD dwAt = 0;
+  while (dwAt < cbList) {
+    if (pmszList[dwAt] == '\0') return dwAt + 1;
+    const void* pEnd = memchr(pmszList + dwAt, '\0', cbList - dwAt);
+    if (pEnd == NULL) return 0;
+    dwAt = (DWORD)((LPCSTR)pEnd - pmszList) + 1;
+  }
+  return 0;
+}
+
+BOOL KeywordPrefix::toPpdKeywordList(LPCSTR pmszList, DWORD cbList, LPSTR pszDest, DWORD cbDest,
+                                     DWORD* pcbOut) const {
+  if (pmszList == NULL || pszDest == NULL || cbDest == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  DWORD cbLength = keywordListLength(pmszList, cbList);
+  if (cbLength == 0) {
+    DBGLOG(DBG_WARN, "keyword list not ended within %u bytes.\n", (unsigned)cbList);
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   StringList list;
-  if (!list.append(pszList)) {
+  if (!list.append(pmszList)) {
     DBGLOG(DBG_WARN, "keyword list longer than %d bytes.\n", STRINGLIST_BYTES);
     return FALSE;
   }
-  if (list.used() + 1 > cbDest) {
+  if (cbLength > cbDest) {
+    DBGLOG(DBG_WARN, "keyword list longer than %u bytes.\n", (unsigned)cbDest);
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
@@ -108,6 +130,7 @@ BOOL KeywordPrefix::toPpdKeywordList(LPCSTR pszList, LPSTR pszDest, DWORD cbDest
     pszOut += cb;
   }
   *pszOut = '\0';
+  if (pcbOut != NULL) *pcbOut = cbLength;
   return TRUE;
 }
 
@@ -121,7 +144,40 @@ int KeywordPrefix::toInternalKeyword(LPSTR pszKeyword) const {
   return iCompare;
 }
 
-void KeywordPrefix::toInternalKeywordList(LPSTR pszList) const {
-  if (pszList == NULL) return;
-  for (LPSTR psz = pszList; *psz != '\0'; psz += strlen(psz) + 1) toInternalKeyword(psz);
+void KeywordPrefix::toInternalKeywordList(LPSTR pmszList, DWORD cbList) const {
+  if (pmszList == NULL) return;
+  DWORD dwAt = 0;
+  while (dwAt < cbList && pmszList[dwAt] != '\0') {
+    LPSTR pEnd = (LPSTR)memchr(pmszList + dwAt, '\0', cbList - dwAt);
+    // A text cut by the buffer's end is not a whole keyword.
+    if (pEnd == NULL) return;
+    toInternalKeyword(pmszList + dwAt);
+    dwAt = (DWORD)(pEnd - pmszList) + 1;
+  }
+}
+
+BOOL KeywordPrefix::keywordOut(LPCSTR pszKeyword, LPSTR pszBuf, DWORD cbBuf, LPCSTR* ppszSent) const {
+  *ppszSent = pszKeyword;
+  if (!translates() || pszKeyword == NULL) return TRUE;
+  if (!toPpdKeyword(pszKeyword, pszBuf, cbBuf)) {
+    DBGLOG(DBG_WARN, "keyword longer than %u bytes.\n", (unsigned)cbBuf);
+    return FALSE;
+  }
+  *ppszSent = pszBuf;
+  return TRUE;
+}
+
+BOOL KeywordPrefix::listOut(LPCSTR pmszList, DWORD cbIn, LPSTR pszBuf, DWORD cbBuf, LPCSTR* ppmszSent,
+                            DWORD* pcbSent) const {
+  *ppmszSent = pmszList;
+  if (pcbSent != NULL) *pcbSent = cbIn;
+  if (!translates() || pmszList == NULL) return TRUE;
+  if (!toPpdKeywordList(pmszList, cbIn, pszBuf, cbBuf, pcbSent)) return FALSE;
+  *ppmszSent = pszBuf;
+  return TRUE;
+}
+
+void KeywordPrefix::listBack(HRESULT hr, LPSTR pmszList, DWORD cbList) const {
+  if (FAILED(hr) || !translates()) return;
+  toInternalKeywordList(pmszList, cbList);
 }

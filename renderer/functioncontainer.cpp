@@ -7,7 +7,9 @@
 #include "common/jobinfo.h"
 #include "common/memory.h"
 #include "renderer/docmonfunctions.h"
-#include "renderer/rfpsprocserver.h"
+#ifdef KALP_RENDER_PLUGIN
+#include "renderer/plugin/rfpsprocserver.h"
+#endif
 
 static const CHAR kDbgSource[] = "functioncontainer";
 static const CHAR kMsgInitFailed[] = "Function[%s] initialization failed.\n";
@@ -260,6 +262,17 @@ STDMETHODIMP FunctionContainer::routeProperty(LPCSTR pszOwner, LPCSTR pszName, D
     if (hr == S_OK) break;
   }
   return hr;
+}
+
+STDMETHODIMP FunctionContainer::lastResult(const RenderingFunction* pFunction, HRESULT* phrLast) {
+  if (pFunction == NULL || phrLast == NULL) return E_INVALIDARG;
+  *phrLast = S_OK;
+  for (DWORD i = 0; i < m_cEntries; ++i) {
+    if (m_aEntries[i].pFunction != pFunction) continue;
+    *phrLast = m_aEntries[i].hrLast;
+    return S_OK;
+  }
+  return S_FALSE;
 }
 
 HRESULT createFunctionContainer(IRenderingSystem* pSystem, SystemFunction* pPair, IFunctionContainer** ppContainer) {

@@ -7,6 +7,7 @@
 #include <objbase.h>
 
 #include "renderer/renderingfunction.h"
+#include "renderer/renderingsystem.h"
 #include "renderer/renderingunknown.h"
 
 inline constexpr IID IID_IFunctionContainer = {
@@ -47,7 +48,7 @@ struct CommandEventArgs {
   DWORD dwIndex;  // a PSINJECT_* point
 };
 
-// Slots 3..6.
+// Slots 3..7.
 struct IFunctionContainer : public IUnknown {
   // The first call initializes every function; later ones re-attach the live ones.
   STDMETHOD(init)(IRenderingSystem* pSystem) PURE;
@@ -57,6 +58,9 @@ struct IFunctionContainer : public IUnknown {
   STDMETHOD(fireEvent)(RenderingEvent eEvent, const void* pvArgs, PVOID pvReserved) PURE;
   // onProperty of every function named pszOwner until one answers S_OK; S_FALSE when none did.
   STDMETHOD(routeProperty)(LPCSTR pszOwner, LPCSTR pszName, DWORD dwType, DWORD cbData, const void* pData) PURE;
+  // The last result the container had from pFunction; S_FALSE (and *phrLast
+  // S_OK) when pFunction is not registered.
+  STDMETHOD(lastResult)(const RenderingFunction* pFunction, HRESULT* phrLast) PURE;
 };
 
 // One registered function; live while it has a function and its last result is S_OK.
@@ -84,6 +88,7 @@ class FunctionContainer : public RenderingUnknown, public IFunctionContainer {
   STDMETHOD(fireEvent)(RenderingEvent eEvent, const void* pvArgs, PVOID pvReserved) override;
   STDMETHOD(routeProperty)(LPCSTR pszOwner, LPCSTR pszName, DWORD dwType, DWORD cbData,
                            const void* pData) override;
+  STDMETHOD(lastResult)(const RenderingFunction* pFunction, HRESULT* phrLast) override;
 
   IFunctionContainer* containerPart() { return this; }
   DWORD entryCount() const { return m_cEntries; }

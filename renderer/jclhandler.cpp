@@ -7,8 +7,8 @@
 #ifndef KALP_RENDER_KERNEL
 #include "common/jclcontext.h"
 #include "common/pdvalue.h"
-#include "renderer/jclattrgroups.h"
-#include "renderer/jcldialect.h"
+#include "renderer/jobheader/jclattrgroups.h"
+#include "renderer/jobheader/jcldialect.h"
 #endif
 
 static const CHAR kDbgSource[] = "jclhandler";

@@ -12,7 +12,7 @@
 #ifdef KALP_RENDER_PLUGIN
 #include <prcomoemps.h>
 
-#include "renderer/pluginclassfactory.h"
+#include "renderer/plugin/pluginclassfactory.h"
 #endif
 
 KALP_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved);

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <prcomoemps.h>
 
-#include "renderer/renderingunknown.h"
+#include "renderer/renderingsystem.h"
 
 struct OemDevmode;
 

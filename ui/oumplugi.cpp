@@ -8,8 +8,8 @@
 #include "common/coremain.h"
 #include "common/memory.h"
 #include "common/pdvalue.h"
+#include "ui/coreuihelperproxy.h"
 #include "ui/jobattributes.h"
-#include "ui/oumutil_proxy.h"
 #include "ui/plugindevmode.h"
 #include "ui/printerevents.h"
 

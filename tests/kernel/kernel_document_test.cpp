@@ -26,7 +26,7 @@
 #include "driver_settings.h"
 #include "fresh_machine.h"
 #include "host/engine/engine.h"
-#include "renderer/renderingunknown.h"
+#include "renderer/renderingsystem.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "renderer_harness.h"
-#include "renderer/pluginrenderingsystem.h"
+#include "renderer/plugin/corepshelperproxy.h"
 
 namespace {
 
@@ -135,6 +135,20 @@ TEST_F(CorePSHelperProxyTest, DescriptionPrefixedQVRewritesNothing) {
   DWORD type = 0;
   p->GetOptionAttribute(&devObj, 0, "QVSignature", "QVOn", "DisplayName", &type, nullptr, 0, &needed);
   EXPECT_EQ(helper.seen[1], "GetOptionAttribute:QVSignature,QVOn,DisplayName");
+}
+
+TEST_F(CorePSHelperProxyTest, ADescriptionNameWithoutAPrefixRewritesNothing) {
+  ASSERT_TRUE(sim::addDriver({.name = u"Short PS", .dataFile = u"T.PPD"}));
+  ASSERT_TRUE(sim::addPrinter({.name = u"Short", .driverName = u"Short PS"}));
+  CorePSHelperProxy* p = over(u"Short", &helper);
+  EXPECT_FALSE(p->isTranslating());
+  helper.answer = bytes("TVSignature\0On\0\0", 16);
+  std::string out(32, '#');
+  DWORD needed = 0;
+  const std::string request = bytes("QVSignature\0\0", 13);
+  ASSERT_EQ(p->GetOptions(&devObj, 0, request.data(), 13, out.data(), 32, &needed), S_OK);
+  EXPECT_EQ(helper.seen[0], "GetOptions:QVSignature");
+  EXPECT_EQ(out.substr(0, 16), helper.answer);
 }
 
 TEST_F(CorePSHelperProxyTest, FailedCallsLeaveTheCallersBufferUntranslated) {

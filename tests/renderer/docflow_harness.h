@@ -17,8 +17,9 @@
 #include "renderer_harness.h"
 #include "common/devmode.h"
 #include "common/pdvalue.h"
-#include "renderer/ddihook.h"
-#include "renderer/pluginrenderingsystem.h"
+#include "renderer/plugin/ddihook.h"
+#include "renderer/plugin/oempdev.h"
+#include "renderer/plugin/pluginrenderingsystem.h"
 
 namespace flowtest {
 

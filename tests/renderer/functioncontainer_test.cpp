@@ -176,6 +176,37 @@ TEST_F(FunctionContainerTest, SixtyFourFunctionsAtMost) {
   delete extra;
 }
 
+TEST_F(FunctionContainerTest, LastResultOfEachFunctionThroughTheInterface) {
+  RecordingFunction* failing = add(FUNCTION_KIND_SYSTEM, "JclHandler");
+  RecordingFunction* retired = add(FUNCTION_KIND_JOB, "DocumentMonitor");
+  RecordingFunction* live = add(FUNCTION_KIND_JOB, "PSProcServer");
+  retired->results["initialize"] = S_FALSE;
+  failing->results["onEndDoc"] = E_FAIL;
+  ASSERT_EQ(container->init(system->renderingSystemPart()), S_OK);
+  fire(RF_ENDDOC);
+  RecordingFunction stranger("Stranger", &log);
+  IFunctionContainer* part = container->containerPart();
+  struct Case {
+    const RenderingFunction* function;
+    HRESULT answer;
+    HRESULT last;
+  };
+  const Case kCases[] = {
+      {failing, S_OK, E_FAIL},
+      {retired, S_OK, S_FALSE},
+      {live, S_OK, S_OK},
+      {&stranger, S_FALSE, S_OK},
+  };
+  for (const Case& c : kCases) {
+    HRESULT last = E_UNEXPECTED;
+    EXPECT_EQ(part->lastResult(c.function, &last), c.answer);
+    EXPECT_EQ(last, c.last);
+  }
+  HRESULT last = E_UNEXPECTED;
+  EXPECT_EQ(part->lastResult(nullptr, &last), E_INVALIDARG);
+  EXPECT_EQ(part->lastResult(live, nullptr), E_INVALIDARG);
+}
+
 TEST_F(FunctionContainerTest, DestructionDeletesEveryFunction) {
   bool deleted[2] = {false, false};
   container->addFunction(FUNCTION_KIND_JOB, new RecordingFunction("A", &log, &deleted[0]));

@@ -1,6 +1,6 @@
 // The dialect primitives: each command in every kind, byte for byte, and the
 // values that cannot start a command of their own.
-#include "renderer/jcldialect.h"
+#include "renderer/jobheader/jcldialect.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "jcl_fixture.h"
 #include "common/portinfo.h"
-#include "renderer/jclattrgroups.h"
+#include "renderer/jobheader/jclattrgroups.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "renderer_harness.h"
-#include "renderer/renderingunknown.h"
+#include "renderer/renderingsystem.h"
 
 namespace {
 

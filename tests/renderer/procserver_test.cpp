@@ -23,7 +23,7 @@
 #include "common/devmode.h"
 #include "common/dmvalue.h"
 #include "common/pdvalue.h"
-#include "renderer/rfpsprocserver.h"
+#include "renderer/plugin/rfpsprocserver.h"
 #include "renderer_harness.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "driver_settings.h"
 #include "fresh_machine.h"
 #include "renderer/renderingfunction.h"
-#include "renderer/renderingunknown.h"
+#include "renderer/renderingsystem.h"
 
 namespace rendertest {
 

@@ -13,6 +13,7 @@
 
 #include "renderer_harness.h"
 #include "renderer/functioncontainer.h"
+#include "renderer/renderingsystem.h"
 #include "renderer/renderingunknown.h"
 
 namespace {

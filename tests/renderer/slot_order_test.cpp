@@ -9,7 +9,7 @@
 #include "slot_order.h"
 
 #include "renderer/functioncontainer.h"
-#include "renderer/renderingunknown.h"
+#include "renderer/renderingsystem.h"
 
 namespace {
 
@@ -64,6 +64,7 @@ TEST(RenderingSlotOrder, PrivateInterfaces) {
       {"addFunction", slotOf(&IFunctionContainer::addFunction), 4},
       {"fireEvent", slotOf(&IFunctionContainer::fireEvent), 5},
       {"routeProperty", slotOf(&IFunctionContainer::routeProperty), 6},
+      {"lastResult", slotOf(&IFunctionContainer::lastResult), 7},
   });
 }
 

@@ -15,7 +15,7 @@
 #include "common/pdvalue.h"
 #include "jcl_fixture.h"
 #include "renderer/functioncontainer.h"
-#include "renderer/umpdrenderingsystem.h"
+#include "renderer/spooler/umpdrenderingsystem.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "fake_coreui.h"
 #include "parts_support.h"
-#include "ui/oumutil_proxy.h"
+#include "ui/coreuihelperproxy.h"
 #include "ui_support.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // PluginClassFactory and the process-heap blocks of the host's objects.
-#include "renderer/pluginclassfactory.h"
+#include "renderer/plugin/pluginclassfactory.h"
 
 #include "common/debuglog.h"
-#include "renderer/pluginrenderingsystem.h"
+#include "renderer/plugin/pluginrenderingsystem.h"
 
 static const CHAR kDbgSource[] = "pluginclassfactory";
 static const CHAR kMsgAggregation[] = "non-Null pUnknownOuter.\n";

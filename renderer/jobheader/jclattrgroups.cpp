@@ -1,5 +1,5 @@
 // The job header's attribute groups, the hold type and the trailer.
-#include "renderer/jclattrgroups.h"
+#include "renderer/jobheader/jclattrgroups.h"
 
 #include <string.h>
 

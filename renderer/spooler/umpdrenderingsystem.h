@@ -8,7 +8,7 @@
 #include <restable.h>
 
 #include "renderer/functioncontainer.h"
-#include "renderer/renderingunknown.h"
+#include "renderer/renderingsystem.h"
 
 class JobInfo;
 class UmpdRenderingSystem;

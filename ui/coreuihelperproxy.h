@@ -1,15 +1,14 @@
 // CoreUIHelperProxy: the core driver's helper interface as the document sheets
 // see it, with every keyword in the internal prefix "QV". Keywords going to the
-// core driver get the printer description's prefix; lists coming back get "QV".
+// core driver get the printer description's prefix; lists coming back get "QV"
+// (KeywordPrefix's keywordOut, listOut and listBack). Byte counts are passed
+// on as the caller gave them.
 #pragma once
 
 #include <prcomoem.h>
 #include <windows.h>
 
 #include "common/keywordprefix.h"
-
-// Each translated keyword or list is built in a local buffer of this size.
-#define PROXY_BUFFER_BYTES 1024
 
 class CoreUIHelperProxy final : public IPrintCoreUI2 {
  public:
@@ -21,7 +20,7 @@ class CoreUIHelperProxy final : public IPrintCoreUI2 {
   CoreUIHelperProxy& operator=(const CoreUIHelperProxy&) = delete;
 
   // Whether the description's prefix differs from "QV".
-  BOOL translates() const { return m_bTranslate != 0; }
+  BOOL translates() const { return m_prefix.translates(); }
 
   // Forwarded: the answers are the core driver's own.
   STDMETHOD(QueryInterface)(REFIID riid, void** ppvObject) override;
@@ -59,13 +58,6 @@ class CoreUIHelperProxy final : public IPrintCoreUI2 {
  private:
   CoreUIHelperProxy(HANDLE hPrinter, IPrintCoreUI2* pCore);
 
-  // *ppszSent: the keyword itself, or the translation in szBuf.
-  BOOL keywordOut(PCSTR pszKeyword, CHAR (&szBuf)[PROXY_BUFFER_BYTES], PCSTR* ppszSent) const;
-  BOOL listOut(PCSTR pmszList, DWORD cbIn, CHAR (&szBuf)[PROXY_BUFFER_BYTES], PCSTR* ppmszSent) const;
-  // In place, within cbSize bytes, after a successful call only.
-  void listBack(HRESULT hr, PSTR pmszList, DWORD cbSize) const;
-
   IPrintCoreUI2* m_pCore;
-  BYTE m_bTranslate;
   KeywordPrefix m_prefix;
 };

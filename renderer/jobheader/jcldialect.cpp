@@ -1,5 +1,5 @@
 // The dialect primitives of the job-control text.
-#include "renderer/jcldialect.h"
+#include "renderer/jobheader/jcldialect.h"
 
 #include <stdarg.h>
 #include <string.h>

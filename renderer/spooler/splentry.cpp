@@ -8,7 +8,7 @@
 #include "common/jobinfo.h"
 #include "common/memory.h"
 #include "renderer/jclhandler.h"
-#include "renderer/umpdrenderingsystem.h"
+#include "renderer/spooler/umpdrenderingsystem.h"
 
 static const CHAR kDbgSource[] = "umpdrenderingsystem";
 static const CHAR kMsgNoSystemFunction[] = "cannot create the SystemFunction, DrvSplStartDoc failed.\n";

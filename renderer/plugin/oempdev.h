@@ -1,6 +1,6 @@
-// The engine calls the rendering plug-in hooks (DrvStartDoc, DrvEndDoc,
-// DrvSendPage, DrvEscape), its private PDEV block, the per-document state and
-// the private escape that carries the job attributes.
+// The rendering plug-in's private PDEV block, shared by the engine-call hooks
+// and the rendering system: the driver's own functions, the job's functions,
+// the per-document state, and the format of the private escape.
 #pragma once
 
 #include <stddef.h>
@@ -91,16 +91,18 @@ class DocumentInfo {
 // The table that EnableDriver returns: indexes 32, 24, 35, 34 in this order.
 DRVFN* driverHookTable(void);
 
+// Releases the job's container and clears its entries and the function pair.
+void releaseJobFunctions(OemPdev* pOemPdev);
+
+inline OemPdev* oemPdevOf(PDEVOBJ pdevobj) { return pdevobj != NULL ? (OemPdev*)pdevobj->pdevOEM : NULL; }
+
+inline DocumentInfo* documentOf(PDEVOBJ pdevobj) {
+  OemPdev* pOemPdev = oemPdevOf(pdevobj);
+  return pOemPdev != NULL ? pOemPdev->pDocumentInfo : NULL;
+}
+
 // The block for a DEVOBJ with the driver's functions of the hooked indexes
 // (0 where the driver has none); NULL for a NULL argument or no memory.
 OemPdev* createOemPdev(PDEVOBJ pdevobj, const DRVENABLEDATA* pded);
 // Frees the block only; its entries are the caller's to release first.
 void freeOemPdev(OemPdev* pOemPdev);
-
-BOOL APIENTRY hookDrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId);
-BOOL APIENTRY hookDrvEndDoc(SURFOBJ* pso, FLONG fl);
-BOOL APIENTRY hookDrvSendPage(SURFOBJ* pso);
-ULONG APIENTRY hookDrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
-
-// Loads the job attributes from the blob behind the tag, within cjIn; always 1.
-ULONG escapeSetDocumentInfo(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);

@@ -1,69 +1,21 @@
-// The rendering plug-in's side of the core driver: the proxy of the driver's
-// helper interface that every rendering call goes through, and the
-// PluginRenderingSystem that the class factory creates.
+// The PluginRenderingSystem that the class factory creates: the rendering
+// plug-in's side of the core driver.
 #pragma once
 
 #include <windows.h>
 #include <objbase.h>
 #include <prcomoemps.h>
 
-#include "common/keywordprefix.h"
-#include "renderer/ddihook.h"
 #include "renderer/functioncontainer.h"
-#include "renderer/pluginclassfactory.h"
+#include "renderer/plugin/oempdev.h"
+#include "renderer/plugin/pluginclassfactory.h"
+#include "renderer/renderingsystem.h"
 #include "renderer/renderingunknown.h"
 
+class CorePSHelperProxy;
 
-// Each keyword or list that goes to the driver is rewritten into one buffer of this size.
-#define PROXY_KEYWORD_BYTES 1024
-
-// IPrintCorePS2 with the printer description's keyword prefix: keywords that
-// go to the driver get the description's prefix, keyword lists that come back
-// the internal "QV". Nothing is rewritten for a description prefixed "QV".
-// Requests are read only within their sizes; one that is not closed there, or
-// longer than the rewrite buffer, is refused with E_INVALIDARG.
-class CorePSHelperProxy : public RenderingUnknown, public IPrintCorePS2 {
- public:
-  // Holds its own reference on pCore; the prefix comes from the printer's data file.
-  CorePSHelperProxy(HANDLE hPrinter, IPrintCorePS2* pCore);
-  ~CorePSHelperProxy() override;
-
-  // IID_IPrintCorePS2: this proxy; IID_IUnknown: its RenderingUnknown part;
-  // anything else the wrapped interface's answer.
-  STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override;
-  STDMETHOD_(ULONG, AddRef)() override;
-  STDMETHOD_(ULONG, Release)() override;
-
-  STDMETHOD(WritePrinter)(PDEVOBJ pdevobj, PVOID pBuffer, DWORD cbSize, PDWORD pcbWritten) override;
-  STDMETHOD(GetOptions)(PDEVOBJ pdevobj, DWORD dwFlags, PCSTR pmszFeaturesRequested, DWORD cbIn,
-                        PSTR pmszFeatureOptionBuf, DWORD cbSize, PDWORD pcbNeeded) override;
-  STDMETHOD(GetGlobalAttribute)(PDEVOBJ pdevobj, DWORD dwFlags, PCSTR pszAttribute, PDWORD pdwDataType, PBYTE pbData,
-                                DWORD cbSize, PDWORD pcbNeeded) override;
-  STDMETHOD(GetFeatureAttribute)(PDEVOBJ pdevobj, DWORD dwFlags, PCSTR pszFeatureKeyword, PCSTR pszAttribute,
-                                 PDWORD pdwDataType, PBYTE pbData, DWORD cbSize, PDWORD pcbNeeded) override;
-  STDMETHOD(GetOptionAttribute)(PDEVOBJ pdevobj, DWORD dwFlags, PCSTR pszFeatureKeyword, PCSTR pszOptionKeyword,
-                                PCSTR pszAttribute, PDWORD pdwDataType, PBYTE pbData, DWORD cbSize,
-                                PDWORD pcbNeeded) override;
-  STDMETHOD(EnumFeatures)(PDEVOBJ pdevobj, DWORD dwFlags, PSTR pmszFeatureList, DWORD cbSize,
-                          PDWORD pcbNeeded) override;
-  STDMETHOD(EnumOptions)(PDEVOBJ pdevobj, DWORD dwFlags, PCSTR pszFeatureKeyword, PSTR pmszOptionList, DWORD cbSize,
-                         PDWORD pcbNeeded) override;
-
-  IPrintCorePS2* corePart() { return this; }
-  BOOL isTranslating() const { return m_bTranslate; }
-
- private:
-  // The keyword for the driver: itself, or rewritten into pszBuf; NULL stays NULL.
-  HRESULT ppdKeyword(PCSTR pszKeyword, LPSTR pszBuf, PCSTR* ppszUse) const;
-  // The request list for the driver and its length with the closing NUL.
-  HRESULT ppdKeywordList(PCSTR pmszList, DWORD cbIn, LPSTR pszBuf, PCSTR* ppmszUse, DWORD* pcbUse) const;
-  // The answer list in place, read within cbSize.
-  void internalKeywordList(HRESULT hr, PSTR pmszList, DWORD cbSize) const;
-
-  IPrintCorePS2* m_pCore;
-  BOOL m_bTranslate;
-  KeywordPrefix m_prefix;
-};
+// The answer buffer of one option asked through the driver helper.
+#define PLUGIN_OPTION_ANSWER_BYTES 256
 
 // The rendering plug-in's object: the driver's calls per PDEV and per
 // document, the output held back until the first page (deferred path) or
@@ -132,9 +84,13 @@ class PluginRenderingSystem : public RenderingSystem, public IPrintOemPS2 {
  protected:
   // The job-control and property handlers of a new job, initialized.
   virtual HRESULT createSystemPair(SystemFunction* pPair);
-  // The spooler's WritePrinter and AbortPrinter.
+  // The spooler's WritePrinter and AbortPrinter: the spooler API in user mode
+  // (renderer/user), the graphics engine's services in the kernel-mode build
+  // (renderer/kernel).
   virtual BOOL spoolerWrite(HANDLE hPrinter, const void* pData, DWORD cbData, DWORD* pcbWritten);
   virtual BOOL spoolerAbort(HANDLE hPrinter);
+  // The reason of the last failed spooler call.
+  static DWORD lastSpoolerError();
 
  private:
   void releaseDriverInterface();
@@ -147,9 +103,13 @@ class PluginRenderingSystem : public RenderingSystem, public IPrintOemPS2 {
   HRESULT beginJobStream(BOOL bStopOnFailure, BOOL* pbCancelled);
   BOOL refuseOpenHeldJob();
   BOOL prepareDocument(OemPdev* pOemPdev, BOOL bDeferred);
+  // The document's job attributes: all the user-mode build can read
+  // (renderer/user), what the engine offers in the kernel-mode build
+  // (renderer/kernel).
   void fillJobInfo(PDEVOBJ pdevobj, LPCWSTR pszDocName, DWORD dwJobId, BOOL bDeferred);
   void setupPagesPerSheet(PDEVOBJ pdevobj, JobInfo* pJobInfo);
   void setupOutputBin(PDEVOBJ pdevobj, JobInfo* pJobInfo);
+  static WORD leadingDecimal(LPCSTR pszText);
   // The option of one feature through the proxy, when the answer names that feature.
   BOOL selectedOption(PDEVOBJ pdevobj, LPCSTR pszFeature, LPCSTR* ppszOption, LPSTR pszAnswer, DWORD cbAnswer);
   BOOL createJobFunctions(OemPdev* pOemPdev);
@@ -166,6 +126,3 @@ class PluginRenderingSystem : public RenderingSystem, public IPrintOemPS2 {
   LONG m_lImageRight;
   LONG m_lImageBottom;
 };
-
-// Releases the job's container and clears its entries and the function pair.
-void releaseJobFunctions(OemPdev* pOemPdev);

@@ -1,5 +1,5 @@
 // PSProcServer: output primitives, injection, initialization.
-#include "renderer/rfpsprocserver.h"
+#include "renderer/plugin/rfpsprocserver.h"
 
 #include <string.h>
 

@@ -6,7 +6,7 @@
 #include <restable.h>
 
 #include "common/coremain.h"
-#include "renderer/pluginclassfactory.h"
+#include "renderer/plugin/pluginclassfactory.h"
 #include "renderer/renderingunknown.h"
 
 #define DLLINIT_DETACH 0

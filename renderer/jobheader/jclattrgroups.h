@@ -7,7 +7,7 @@
 
 #include "common/jclcontext.h"
 #include "common/textrule.h"
-#include "renderer/jcldialect.h"
+#include "renderer/jobheader/jcldialect.h"
 
 class JobInfo;
 class PDValue;

@@ -1,6 +1,6 @@
 // UmpdRenderingSystem: the spooler-side rendering system and the stripping
 // of property lines from the spooled stream.
-#include "renderer/umpdrenderingsystem.h"
+#include "renderer/spooler/umpdrenderingsystem.h"
 
 #include <string.h>
 #include <winspool.h>
