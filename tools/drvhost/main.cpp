@@ -26,7 +26,7 @@ const char kUsage[] =
     "                           kernel-mode rendering build and the spooler-side job\n"
     "                           processor\n"
     "  upgrade PRINTER          the driver upgrade: the plug-in's UpgradePrinter\n"
-    "  data PRINTER [NAME [dword:N | sz:TEXT | binary:HEX | delete]]\n"
+    "  data PRINTER [NAME [dword:N | sz:TEXT | binary:HEX | multi:TEXT|TEXT... | delete]]\n"
     "                           show the printer's printer data (name, type, value) or\n"
     "                           one value; with a value after NAME set it, or delete it\n"
     "  options PRINTER [FEATURE=OPTION ...]\n"
