@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_line.h"
 #include "commands.h"
 #include "machine_state.h"
 
@@ -93,6 +94,7 @@ int badUsage() {
 }  // namespace drvhost
 
 int main(int argc, char** argv) {
+  if (auto refused = drvhost::checkArguments(argc, argv)) return drvhost::fail(*refused);
   drvhost::Invocation call;
   int at = 1;
   for (; at < argc; ++at) {
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
   if (call.stateDir.empty()) call.stateDir = drvhost::defaultStateDir();
   call.args.assign(argv + (at < argc ? at + 1 : argc), argv + argc);
   for (const auto& c : kCommands) {
-    if (c.name == command) return c.run(call);
+    if (c.name == command) return drvhost::runCommand(c.name, c.run, call);
   }
   return drvhost::badUsage();
 }
