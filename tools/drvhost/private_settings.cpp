@@ -68,7 +68,7 @@ std::string refusal(const Setting& change, const std::string& why) {
   return "bad setting " + quoted(change) + ": " + why;
 }
 
-// What the device takes where a keyword's type takes more.
+// What the device takes where a keyword's type takes more: the start time and the colour densities.
 std::string deviceRangeText(const Setting& change, long long value) {
   if (change.key != kStartPrintTime) {
     return "a number from " + std::to_string(DMRANGE_DENSITY_MIN) + " to " + std::to_string(DMRANGE_DENSITY_MAX) +
