@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/coreui/plugin.h"
+#include "host/coreui/publicfields.h"
 
 namespace host::coreui {
 namespace {
@@ -53,25 +54,6 @@ auto* fieldOf(Devmode& dm, DWORD dmField) {
       return &dm.dmCollate;
   }
 }
-
-// Public fields an outside DEVMODE hands over as they are, when dmFields names them.
-struct PlainField {
-  DWORD dmField;
-  size_t offset;
-  size_t size;
-};
-#define KALP_FIELD(bit, member) \
-  { bit, offsetof(DEVMODEW, member), sizeof(DEVMODEW::member) }
-constexpr PlainField kPlainFields[] = {
-    KALP_FIELD(DM_SCALE, dmScale),
-    KALP_FIELD(DM_COPIES, dmCopies),
-    KALP_FIELD(DM_DEFAULTSOURCE, dmDefaultSource),
-    KALP_FIELD(DM_COLOR, dmColor),
-    KALP_FIELD(DM_TTOPTION, dmTTOption),
-    KALP_FIELD(DM_ICMMETHOD, dmICMMethod),
-    KALP_FIELD(DM_ICMINTENT, dmICMIntent),
-};
-#undef KALP_FIELD
 
 bool within(size_t offset, size_t size, size_t limit) { return offset + size <= limit; }
 
@@ -299,7 +281,7 @@ std::optional<std::vector<BYTE>> DevmodeBuilder::merge(const DEVMODEW* in, size_
   auto out = buildDefault(settings, error);
   if (!out) return std::nullopt;
   DevmodeParts to = partsOf(*out);
-  for (const PlainField& f : kPlainFields) {
+  for (const PublicField& f : publicFields()) {
     if ((from.pub->dmFields & f.dmField) && within(f.offset, f.size, from.pub->dmSize)) {
       std::memcpy(reinterpret_cast<BYTE*>(to.pub) + f.offset, reinterpret_cast<const BYTE*>(from.pub) + f.offset,
                   f.size);

@@ -1,5 +1,12 @@
 # What drvhost's check scripts share; include it after STATE is set.
 
+# drvhost's simulated machine lives in a folder of its own under TMPDIR, which
+# it removes on every exit: each run below checks that none is left.
+set(DRVHOST_TMP ${STATE}.tmp)
+file(REMOVE_RECURSE ${DRVHOST_TMP})
+file(MAKE_DIRECTORY ${DRVHOST_TMP})
+set(ENV{TMPDIR} ${DRVHOST_TMP})
+
 # Runs drvhost on STATE with the arguments; fails unless it exits with code.
 # Standard output is left in `out`, standard error in `err`.
 function(run_drvhost code)
@@ -7,6 +14,10 @@ function(run_drvhost code)
     RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   if(NOT result EQUAL code)
     message(FATAL_ERROR "drvhost ${ARGN}: exit ${result}, expected ${code}\n${stdout}${stderr}")
+  endif()
+  file(GLOB left ${DRVHOST_TMP}/kalp-machine-*)
+  if(left)
+    message(FATAL_ERROR "drvhost ${ARGN} left its machine's folder behind: ${left}")
   endif()
   set(out "${stdout}" PARENT_SCOPE)
   set(err "${stderr}" PARENT_SCOPE)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "family.h"
 #include "machine_state.h"
 
 namespace drvhost {
@@ -78,7 +79,7 @@ int showPrinterData(const Invocation& call) {
   const std::u16string printer = sim::toUtf16(call.args[0]);
   HANDLE handle = nullptr;
   if (!OpenPrinterW(const_cast<LPWSTR>(printer.c_str()), &handle, nullptr)) {
-    return fail("no printer \"" + call.args[0] + "\"");
+    return fail(noPrinter(call.args[0]));
   }
   if (call.args.size() == 2) {
     std::u16string name = sim::toUtf16(call.args[1]);

@@ -1,10 +1,12 @@
 // drvhost data PRINTER NAME VALUE: sets a printer data value (dword:N, sz:TEXT,
-// binary:HEX) or deletes it (delete) through the spooler, as an administrator.
+// binary:HEX, multi:TEXT|TEXT...) or deletes it (delete) through the spooler,
+// as an administrator.
 #include <sim/spooler.h>
 #include <sim/text.h>
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -12,10 +14,13 @@
 #include <vector>
 
 #include "commands.h"
+#include "family.h"
 #include "machine_state.h"
 
 namespace drvhost {
 namespace {
+
+constexpr char kMultiSzSeparator = '|';
 
 struct NewValue {
   DWORD type = REG_NONE;
@@ -31,6 +36,26 @@ std::optional<std::vector<BYTE>> bytesOfHex(std::string_view hex) {
     if (ec != std::errc() || end != first + 2) return std::nullopt;
   }
   return bytes;
+}
+
+// Each text with its terminator, then the list's own; a list holds no empty text.
+std::optional<std::u16string> multiSzOf(std::string_view texts) {
+  std::u16string list;
+  for (size_t at = 0; at <= texts.size();) {
+    const size_t end = std::min(texts.find(kMultiSzSeparator, at), texts.size());
+    if (end == at) return std::nullopt;
+    list += sim::toUtf16(texts.substr(at, end - at));
+    list.push_back(u'\0');
+    at = end + 1;
+  }
+  list.push_back(u'\0');
+  return list;
+}
+
+void setText(NewValue& value, DWORD type, const std::u16string& text) {
+  value.type = type;
+  value.data.resize(text.size() * sizeof(char16_t));
+  std::memcpy(value.data.data(), text.data(), value.data.size());
 }
 
 std::optional<NewValue> parseValue(std::string_view text) {
@@ -50,11 +75,13 @@ std::optional<NewValue> parseValue(std::string_view text) {
     value.data.resize(sizeof number);
     std::memcpy(value.data.data(), &number, sizeof number);
   } else if (text.starts_with("sz:")) {
-    std::u16string wide = sim::toUtf16(std::string(text.substr(3)));
+    std::u16string wide = sim::toUtf16(text.substr(3));
     wide.push_back(u'\0');
-    value.type = REG_SZ;
-    value.data.resize(wide.size() * sizeof(char16_t));
-    std::memcpy(value.data.data(), wide.data(), value.data.size());
+    setText(value, REG_SZ, wide);
+  } else if (text.starts_with("multi:")) {
+    auto list = multiSzOf(text.substr(6));
+    if (!list) return std::nullopt;
+    setText(value, REG_MULTI_SZ, *list);
   } else if (text.starts_with("binary:")) {
     auto bytes = bytesOfHex(text.substr(7));
     if (!bytes) return std::nullopt;
@@ -74,7 +101,9 @@ int changePrinterData(const Invocation& call) {
   std::optional<NewValue> value;
   if (!remove) {
     value = parseValue(call.args[2]);
-    if (!value) return fail("bad value \"" + call.args[2] + "\" (dword:N, sz:TEXT, binary:HEX or delete)");
+    if (!value) {
+      return fail("bad value \"" + call.args[2] + "\" (dword:N, sz:TEXT, binary:HEX, multi:TEXT|TEXT... or delete)");
+    }
   }
   std::string error;
   if (!openMachine(call.stateDir, error)) return fail(error);
@@ -83,7 +112,7 @@ int changePrinterData(const Invocation& call) {
   std::u16string name = sim::toUtf16(call.args[1]);
   PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
   HANDLE handle = nullptr;
-  if (!OpenPrinterW(printer.data(), &handle, &access)) return fail("no printer \"" + call.args[0] + "\"");
+  if (!OpenPrinterW(printer.data(), &handle, &access)) return fail(noPrinter(call.args[0]));
   const DWORD status = remove ? DeletePrinterDataW(handle, name.data())
                               : SetPrinterDataW(handle, name.data(), value->type, value->data.data(),
                                                 static_cast<DWORD>(value->data.size()));

@@ -30,7 +30,8 @@ struct InstallRequest {
   bool legacy = false;
 };
 
-std::optional<InstallRequest> parseInstall(const std::vector<std::string>& args) {
+// nullopt: bad usage, with the one-line reason in message when there is one.
+std::optional<InstallRequest> parseInstall(const std::vector<std::string>& args, std::string& message) {
   InstallRequest request;
   bool named = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -38,6 +39,10 @@ std::optional<InstallRequest> parseInstall(const std::vector<std::string>& args)
       request.legacy = true;
     } else if (args[i] == "--port" && i + 1 < args.size()) {
       request.port = sim::toUtf16(args[++i]);
+      if (request.port.empty()) {
+        message = "--port takes a port name";
+        return std::nullopt;
+      }
     } else if (args[i] == "--ppd" && i + 1 < args.size() && !args[i + 1].empty()) {
       request.ppd = args[++i];
     } else if (!named && !args[i].starts_with("--")) {
@@ -53,8 +58,9 @@ std::optional<InstallRequest> parseInstall(const std::vector<std::string>& args)
 }  // namespace
 
 int installPrinter(const Invocation& call) {
-  auto request = parseInstall(call.args);
-  if (!request) return badUsage();
+  std::string message;
+  auto request = parseInstall(call.args, message);
+  if (!request) return message.empty() ? badUsage() : fail(message);
   const std::string name = sim::toUtf8(request->printer);
   std::string error;
   if (!openMachine(call.stateDir, error)) return fail(error);

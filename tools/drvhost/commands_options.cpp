@@ -9,7 +9,7 @@
 #include "commands.h"
 #include "host/coreui/printerui.h"
 #include "machine_state.h"
-#include "settings_keys.h"
+#include "installed_options.h"
 
 namespace drvhost {
 

@@ -41,7 +41,7 @@ int removePrinter(const Invocation& call) {
   if (!openMachine(call.stateDir, error)) return fail(error);
   HANDLE handle = nullptr;
   if (!OpenPrinterW(const_cast<LPWSTR>(printer.c_str()), &handle, nullptr)) {
-    return fail("no printer \"" + call.args[0] + "\"");
+    return fail(noPrinter(call.args[0]));
   }
   ClosePrinter(handle);
   sim::setAdministrator(true);  // the spooler's process, as at installation

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "family.h"
 #include "machine_state.h"
 #include "printer_events.h"
 
@@ -16,6 +17,7 @@ int upgradePrinter(const Invocation& call) {
   const std::u16string printer = sim::toUtf16(call.args[0]);
   std::string error;
   if (!openMachine(call.stateDir, error)) return fail(error);
+  if (!printerExists(printer)) return fail(noPrinter(call.args[0]));
   sim::setAdministrator(true);  // the spooler's process
   auto answer = drvhost::upgradePrinter(printer, error);
   if (!answer) return fail(error);

@@ -52,4 +52,6 @@ bool printerExists(const std::u16string& name) {
   return true;
 }
 
+std::string noPrinter(std::string_view name) { return "no printer \"" + std::string(name) + "\""; }
+
 }  // namespace drvhost

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace drvhost {
 
@@ -28,6 +29,8 @@ sim::DriverSpec olderGeneration(sim::DriverSpec driver);
 
 // The spooler knows the printer.
 bool printerExists(const std::u16string& name);
+// The one refusal of a printer the spooler does not know: no printer "NAME".
+std::string noPrinter(std::string_view name);
 
 // Copies every deliverable and the family's printer description into the
 // machine's driver folder, where the driver's files are looked for (a saved

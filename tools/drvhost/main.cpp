@@ -1,9 +1,11 @@
 // drvhost: the command-line host of the simulated machine.
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "command_line.h"
 #include "commands.h"
 #include "machine_state.h"
 
@@ -27,7 +29,7 @@ const char kUsage[] =
     "                           kernel-mode rendering build and the spooler-side job\n"
     "                           processor\n"
     "  upgrade PRINTER          the driver upgrade: the plug-in's UpgradePrinter\n"
-    "  data PRINTER [NAME [dword:N | sz:TEXT | binary:HEX | delete]]\n"
+    "  data PRINTER [NAME [dword:N | sz:TEXT | binary:HEX | multi:TEXT|TEXT... | delete]]\n"
     "                           show the printer's printer data (name, type, value) or\n"
     "                           one value; with a value after NAME set it, or delete it\n"
     "  options PRINTER [FEATURE=OPTION ...]\n"
@@ -101,6 +103,7 @@ int badUsage() {
 }  // namespace drvhost
 
 int main(int argc, char** argv) {
+  if (auto refused = drvhost::checkArguments(argc, argv)) return drvhost::fail(*refused);
   drvhost::Invocation call;
   int at = 1;
   for (; at < argc; ++at) {
@@ -124,9 +127,8 @@ int main(int argc, char** argv) {
     if (c.name != command) continue;
     auto access = static_cast<int>(call.args.size()) <= c.readsUpTo ? drvhost::StateAccess::Read
                                                                      : drvhost::StateAccess::Change;
-    std::string error;
-    if (c.readsUpTo != kNoState && !drvhost::lockState(call.stateDir, access, error)) return drvhost::fail(error);
-    return c.run(call);
+    return drvhost::runCommand(c.name, c.run, call,
+                               c.readsUpTo == kNoState ? std::nullopt : std::optional(access));
   }
   return drvhost::badUsage();
 }

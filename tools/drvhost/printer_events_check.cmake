@@ -52,7 +52,7 @@ expect_run(0 "\n${jcl} " data Office)
 if(NOT out MATCHES "\nOEMNetAddress  REG_SZ  \"192.0.2.7\"\n")
   message(FATAL_ERROR "the upgrade changed the network address\n${out}")
 endif()
-expect_run(1 "drvhost: OpenPrinterW \"Nobody\": error 1801" upgrade Nobody)
+expect_run(1 "^drvhost: no printer \"Nobody\"\n$" upgrade Nobody)
 
 # Removal tells the plug-in first; its per-user key goes with the printer.
 add_to_saved_registry("\n[HKEY_CURRENT_USER\\Software\\Tevra\\Tevra PostScript Printer Driver\\PrinterDriverData\\${office_id}]\n@=hex:40,00,00,00\n")

@@ -1,9 +1,8 @@
 // Document settings by keyword, as drvhost's defaults and print --set take
-// them: "$" private keywords in the plug-in's part (through the core
-// library's typed values), "#" public DEVMODE fields, "%" driver features and
-// printer-description features (under the printer's own prefix or "QV") in
-// the core's part. Installable options and "%CtrlDAfter" live in printer data
-// instead.
+// them: "$" private keywords in the plug-in's part (private_settings.h), "#"
+// public DEVMODE fields, "%" driver features and printer-description features
+// (under the printer's own prefix or "QV") in the core's part. Installable
+// options and "%CtrlDAfter" live in printer data instead (installed_options.h).
 #pragma once
 
 #include <windows.h>
@@ -27,6 +26,11 @@ struct Setting {
   std::string value;
 };
 
+// How refusals name a setting ("KEY=VALUE" in quotes) and list what is expected ("a, b").
+std::string quoted(const Setting& setting);
+std::string joined(const std::vector<std::string>& names);
+std::vector<std::string> optionNames(const host::coreui::FeatureInfo& feature);
+
 // "KEY=VALUE" with a non-empty key; nullopt otherwise.
 std::optional<Setting> parseSetting(std::string_view text);
 // Every text parsed; nullopt with the one-line reason at the first bad one.
@@ -43,16 +47,6 @@ struct SettingsSession {
 };
 // nullopt with the one-line reason; call.args[0] is the printer.
 std::optional<SettingsSession> openSettingsSession(const Invocation& call, std::string& error);
-
-// The printer's sticky settings: each installable feature's record, else its
-// PPD default, then "%CtrlDAfter"; nullopt with the one-line reason when the
-// records are damaged.
-std::optional<std::vector<Setting>> installedOptions(HANDLE printer, const host::coreui::PpdModel& model,
-                                                     std::string& error);
-// Checks every change, then writes all of them into "FeatureKeyword" and
-// "FeatureKeywordSize"; nothing changes on a refusal or over damaged records.
-bool storeInstalledOptions(HANDLE printer, const host::coreui::PpdModel& model, const std::vector<Setting>& changes,
-                           std::string& error);
 
 // The printer's default DEVMODE: the stored one taken in as the core driver
 // does, else a freshly built one.
@@ -73,7 +67,7 @@ class DevmodeEditor {
 
  private:
   bool applyOne(const Setting& change, std::string& error);
-  std::string ppdKeyword(const std::string& key) const;
+  bool applyFeature(const Setting& change, std::string& error);
 
   std::vector<BYTE>& m_devmode;
   const host::coreui::PpdModel& m_model;
