@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+#include <winspool.h>
 
 #include <functional>
 #include <memory>
@@ -18,24 +19,6 @@
 #include "host/coreui/printerui.h"
 #include "host/render/psdriver.h"
 #include "host/render/spool.h"
-
-#ifndef DOCUMENTEVENT_CREATEDCPRE
-#define DOCUMENTEVENT_CREATEDCPRE 1
-#define DOCUMENTEVENT_CREATEDCPOST 2
-#define DOCUMENTEVENT_RESETDCPRE 3
-#define DOCUMENTEVENT_RESETDCPOST 4
-#define DOCUMENTEVENT_STARTDOC 5
-#define DOCUMENTEVENT_STARTDOCPRE 5
-#define DOCUMENTEVENT_STARTPAGE 6
-#define DOCUMENTEVENT_ENDPAGE 7
-#define DOCUMENTEVENT_ENDDOC 8
-#define DOCUMENTEVENT_ENDDOCPRE 8
-#define DOCUMENTEVENT_ABORTDOC 9
-#define DOCUMENTEVENT_DELETEDC 10
-#define DOCUMENTEVENT_ESCAPE 11
-#define DOCUMENTEVENT_ENDDOCPOST 12
-#define DOCUMENTEVENT_STARTDOCPOST 13
-#endif
 
 namespace host::render {
 
