@@ -50,12 +50,15 @@ class PrintDC {
   Pdev& pdev() { return *m_pdev; }
   const JobSpool* spool() const { return m_spool.get(); }
 
-  // The application's own definitions, written in the document's setup.
-  void setDocumentProlog(std::string prolog) { m_prolog = std::move(prolog); }
+  // The application's own definitions, written in the document's setup when the stream begins.
+  void setDocumentProlog(PostScriptSource prolog) { m_prolog = std::move(prolog); }
   // The job id, or 0 with the reason.
   DWORD startDoc(const JobNames& names, std::string& error);
   bool startPage();
   bool drawPage(std::string_view postscript);
+  // The application's own PostScript for the current page, in pieces; a page
+  // that shows itself ends without the driver's showpage.
+  bool passThrough(std::string_view postscript, PassThrough kind = PassThrough::ShowsItself);
   bool endPage();
   bool endDoc(std::string& error);
   bool abortDoc();
@@ -82,7 +85,7 @@ class PrintDC {
   std::unique_ptr<PsDriver> m_driver;
   std::unique_ptr<Pdev> m_pdev;
   std::unique_ptr<JobSpool> m_spool;
-  std::string m_prolog;
+  PostScriptSource m_prolog;
   bool m_inDoc = false;
 };
 
