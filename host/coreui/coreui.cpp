@@ -4,23 +4,14 @@
 #include <new>
 #include <set>
 
+#include "host/common/guarded.h"
 #include "host/coreui/attributes.h"
 #include "host/coreui/multisz.h"
 
 namespace host::coreui {
 namespace {
 
-// No exception leaves a COM method: allocation failures are E_OUTOFMEMORY.
-template <class Body>
-HRESULT guarded(Body body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
-}
+using host::guarded;
 
 // An attribute answer: its data type always, its bytes through the size protocol.
 HRESULT answerAttribute(const AttributeValue& value, PDWORD pdwDataType, PBYTE pbData, DWORD cbSize, PDWORD pcbNeeded) {

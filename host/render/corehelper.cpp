@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/common/guarded.h"
 #include "host/coreui/attributes.h"
 #include "host/coreui/featurekeyword.h"
 #include "host/coreui/multisz.h"
@@ -29,14 +30,7 @@ constexpr OutputFormatName kOutputFormats[] = {
 };
 constexpr std::string_view kOrientation = "%Orientation";
 
-template <class F>
-HRESULT guarded(F&& body) {
-  try {
-    return body();
-  } catch (...) {
-    return E_FAIL;
-  }
-}
+using host::guarded;
 
 std::optional<std::string> optionalText(PCSTR text) {
   if (!text) return std::nullopt;

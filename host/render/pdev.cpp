@@ -64,6 +64,11 @@ PageGeometry Pdev::geometry() const {
   return page;
 }
 
+int Pdev::copies() const {
+  const DEVMODEW* pub = publicDevmode();
+  return pub && (pub->dmFields & DM_COPIES) && pub->dmCopies > 1 ? pub->dmCopies : 1;
+}
+
 RECTL Pdev::imageableArea() const {
   const PageGeometry page = geometry();
   const LONG width = coreui::pointsToMicrons(static_cast<double>(page.widthPt));

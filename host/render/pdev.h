@@ -7,8 +7,11 @@
 #include <prcomoemps.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/coreui/settings.h"
@@ -19,6 +22,15 @@ namespace host::render {
 
 class PsDriver;
 class Pdev;
+
+// The application's own PostScript, handed to `write` in pieces; false when a piece was not written.
+using PostScriptWriter = std::function<bool(std::string_view piece)>;
+using PostScriptSource = std::function<bool(const PostScriptWriter& write)>;
+
+// An application's page PostScript passed through: it shows its page with its
+// own showpage, or it is placed (an EPS file's page: its showpage does
+// nothing and the driver's shows the page).
+enum class PassThrough { ShowsItself, Placed };
 
 // DEVOBJ first, so that the core finds its PDEV from the plug-in's pointer.
 struct PdevBlock {
@@ -46,6 +58,8 @@ class Pdev {
   // The printer's "%CtrlDAfter" option.
   const std::string& ctrlDAfter() const { return m_ctrlDAfter; }
   PageGeometry geometry() const;
+  // The job's copy count (dmCopies), at least 1.
+  int copies() const;
   // The imageable area in micrometres.
   RECTL imageableArea() const;
 
@@ -55,10 +69,13 @@ class Pdev {
     DWORD jobId = 0;
     std::u16string name;
     std::u16string user;
-    std::string prolog;  // the application's own definitions, in the setup
+    PostScriptSource prolog{};  // the application's own definitions, in the setup
     bool streamStarted = false;
     bool inPage = false;
     int pages = 0;
+    // The current page's application PostScript, and whether its last byte ended a line.
+    std::optional<PassThrough> passThrough{};
+    bool passThroughAtLineStart = true;
     bool failed = false;  // a write failed
   };
   Document& document() { return m_document; }

@@ -154,6 +154,10 @@ bool PrintDC::startPage() {
 
 bool PrintDC::drawPage(std::string_view postscript) { return m_inDoc && m_driver->drawPage(*m_pdev, postscript); }
 
+bool PrintDC::passThrough(std::string_view postscript, PassThrough kind) {
+  return m_inDoc && m_driver->passThrough(*m_pdev, postscript, kind);
+}
+
 bool PrintDC::endPage() {
   if (!m_inDoc) return false;
   documentEvent(DOCUMENTEVENT_ENDPAGE, 0, nullptr);

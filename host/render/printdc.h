@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+#include <winspool.h>
 
 #include <functional>
 #include <memory>
@@ -18,24 +19,6 @@
 #include "host/coreui/printerui.h"
 #include "host/render/psdriver.h"
 #include "host/render/spool.h"
-
-#ifndef DOCUMENTEVENT_CREATEDCPRE
-#define DOCUMENTEVENT_CREATEDCPRE 1
-#define DOCUMENTEVENT_CREATEDCPOST 2
-#define DOCUMENTEVENT_RESETDCPRE 3
-#define DOCUMENTEVENT_RESETDCPOST 4
-#define DOCUMENTEVENT_STARTDOC 5
-#define DOCUMENTEVENT_STARTDOCPRE 5
-#define DOCUMENTEVENT_STARTPAGE 6
-#define DOCUMENTEVENT_ENDPAGE 7
-#define DOCUMENTEVENT_ENDDOC 8
-#define DOCUMENTEVENT_ENDDOCPRE 8
-#define DOCUMENTEVENT_ABORTDOC 9
-#define DOCUMENTEVENT_DELETEDC 10
-#define DOCUMENTEVENT_ESCAPE 11
-#define DOCUMENTEVENT_ENDDOCPOST 12
-#define DOCUMENTEVENT_STARTDOCPOST 13
-#endif
 
 namespace host::render {
 
@@ -67,12 +50,15 @@ class PrintDC {
   Pdev& pdev() { return *m_pdev; }
   const JobSpool* spool() const { return m_spool.get(); }
 
-  // The application's own definitions, written in the document's setup.
-  void setDocumentProlog(std::string prolog) { m_prolog = std::move(prolog); }
+  // The application's own definitions, written in the document's setup when the stream begins.
+  void setDocumentProlog(PostScriptSource prolog) { m_prolog = std::move(prolog); }
   // The job id, or 0 with the reason.
   DWORD startDoc(const JobNames& names, std::string& error);
   bool startPage();
   bool drawPage(std::string_view postscript);
+  // The application's own PostScript for the current page, in pieces; a page
+  // that shows itself ends without the driver's showpage.
+  bool passThrough(std::string_view postscript, PassThrough kind = PassThrough::ShowsItself);
   bool endPage();
   bool endDoc(std::string& error);
   bool abortDoc();
@@ -99,7 +85,7 @@ class PrintDC {
   std::unique_ptr<PsDriver> m_driver;
   std::unique_ptr<Pdev> m_pdev;
   std::unique_ptr<JobSpool> m_spool;
-  std::string m_prolog;
+  PostScriptSource m_prolog;
   bool m_inDoc = false;
 };
 

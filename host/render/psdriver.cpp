@@ -211,6 +211,19 @@ bool PsDriver::drawPage(Pdev& pdev, std::string_view postscript) {
   return text(pdev, postscript);
 }
 
+bool PsDriver::passThrough(Pdev& pdev, std::string_view postscript, PassThrough kind) {
+  auto& doc = pdev.document();
+  if (!doc.inPage || (doc.passThrough && *doc.passThrough != kind)) return false;
+  if (!doc.passThrough) {
+    doc.passThrough = kind;
+    doc.passThroughAtLineStart = true;
+    if (!text(pdev, applicationPageBegin(kind == PassThrough::Placed))) return false;
+  }
+  if (postscript.empty()) return true;
+  doc.passThroughAtLineStart = postscript.back() == '\n';
+  return text(pdev, postscript);
+}
+
 bool PsDriver::write(Pdev& pdev, const void* data, DWORD size) {
   auto& doc = pdev.document();
   const auto* bytes = static_cast<const BYTE*>(data);
@@ -308,7 +321,15 @@ void PsDriver::beginStream(Pdev& pdev) {
   text(pdev, line("%%EndProlog"));
   text(pdev, line("%%BeginSetup"));
   command(pdev, PSINJECT_BEGINSETUP);
-  text(pdev, setupFeatures(pdev) + mysetupDefinition(page) + doc.prolog);
+  text(pdev, setupFeatures(pdev) + numCopiesCode(pdev.copies()) + mysetupDefinition(page));
+  if (doc.prolog) {
+    bool atLineStart = true;
+    doc.prolog([&](std::string_view piece) {
+      if (!piece.empty()) atLineStart = piece.back() == '\n';
+      return text(pdev, piece);
+    });
+    if (!atLineStart) text(pdev, kEol);
+  }
   command(pdev, PSINJECT_ENDSETUP);
   text(pdev, line("%%EndSetup"));
 }
@@ -316,6 +337,7 @@ void PsDriver::beginStream(Pdev& pdev) {
 void PsDriver::beginPage(Pdev& pdev) {
   auto& doc = pdev.document();
   doc.inPage = true;
+  doc.passThrough.reset();
   const std::string number = std::to_string(++doc.pages);
   command(pdev, PSINJECT_PAGENUMBER);
   text(pdev, comment("%%Page:", number + " " + number));
@@ -341,12 +363,16 @@ BOOL PsDriver::ownStartDoc(Pdev& pdev) {
 BOOL PsDriver::ownSendPage(Pdev& pdev) {
   auto& doc = pdev.document();
   if (!doc.inPage) return FALSE;
+  // A page that shows itself has been shown by its own showpage: the driver's would add a blank sheet.
+  const bool shown = doc.passThrough == PassThrough::ShowsItself;
+  if (doc.passThrough) text(pdev, applicationPageEnd(doc.passThroughAtLineStart));
   command(pdev, PSINJECT_VMRESTORE);
   text(pdev, pageEnd(portability(pdev)));
   command(pdev, PSINJECT_SHOWPAGE);
-  text(pdev, line("showpage") + line("%%PageTrailer"));
+  text(pdev, (shown ? std::string() : line("showpage")) + line("%%PageTrailer"));
   command(pdev, PSINJECT_PAGETRAILER);
   doc.inPage = false;
+  doc.passThrough.reset();
   return !doc.failed;
 }
 

@@ -67,6 +67,8 @@ class PsDriver {
   ULONG escape(Pdev& pdev, ULONG code, ULONG cbIn, PVOID in, ULONG cbOut, PVOID out);
   // Page marks in the current page.
   bool drawPage(Pdev& pdev, std::string_view postscript);
+  // The application's own PostScript of the current page, in pieces of one kind.
+  bool passThrough(Pdev& pdev, std::string_view postscript, PassThrough kind);
 
   // The core's output at the current point: through the plug-in's WritePrinter when it takes it.
   bool write(Pdev& pdev, const void* data, DWORD size);

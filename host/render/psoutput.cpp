@@ -14,10 +14,6 @@ std::string lines(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-bool startsWith(std::string_view text, size_t at, std::string_view prefix) {
-  return text.substr(at, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 std::string dscText(std::u16string_view text) {
@@ -93,38 +89,20 @@ std::string samplePage(int n, int total) {
   return text;
 }
 
-DocumentPages splitDocument(std::string_view text) {
-  DocumentPages doc;
-  std::string* current = &doc.prolog;
-  bool paged = false;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    end = end == std::string_view::npos ? text.size() : end + 1;
-    std::string_view line = text.substr(at, end - at);
-    if (startsWith(text, at, "%%Page:")) {
-      doc.pages.emplace_back();
-      current = &doc.pages.back();
-      paged = true;
-    } else if (startsWith(text, at, "%%Trailer") || startsWith(text, at, "%%EOF")) {
-      current = nullptr;
-    } else if (current && !(current == &doc.prolog && (startsWith(text, at, "%%") || startsWith(text, at, "%!")))) {
-      *current += line;
-    }
-    at = end;
-  }
-  if (!paged) {
-    doc.pages.push_back(std::move(doc.prolog));
-    doc.prolog.clear();
-  }
-  return doc;
+std::string numCopiesCode(int copies) {
+  const std::string count = std::to_string(copies);
+  return "featurebegin{" + std::string(kEol) + "%%BeginNonPPDFeature: NumCopies " + count + std::string(kEol) +
+         "<</NumCopies " + count + ">>setpagedevice" + std::string(kEol) +
+         lines({"%%EndNonPPDFeature", "}featurecleanup"});
 }
 
-std::string documentPage(std::string_view body) {
-  std::string out = "save /showpage {} def mysetup matrix invertmatrix concat" + std::string(kEol);
-  out += body;
-  if (!body.empty() && body.back() != '\n') out += kEol;
-  return out + "restore" + std::string(kEol);
+std::string applicationPageBegin(bool placed) {
+  return std::string(placed ? "save /showpage {} def" : "save") + " mysetup matrix invertmatrix concat" +
+         std::string(kEol);
+}
+
+std::string applicationPageEnd(bool atLineStart) {
+  return (atLineStart ? std::string() : std::string(kEol)) + "restore" + std::string(kEol);
 }
 
 }  // namespace host::render

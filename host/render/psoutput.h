@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace host::render {
 
@@ -45,16 +44,12 @@ std::string pageEnd(bool portability);
 // The marks of page n of a generated document of `total` pages, in device units.
 std::string samplePage(int n, int total);
 
-// An application's PostScript as pages: what stands before the first %%Page:
-// comment (its own DSC comments dropped) and each page's body, the document's
-// trailer dropped. A file without %%Page: is one page.
-struct DocumentPages {
-  std::string prolog;
-  std::vector<std::string> pages;
-};
-DocumentPages splitDocument(std::string_view text);
-// An application's page body inside the driver's page: default user space,
-// its own showpage neutralised.
-std::string documentPage(std::string_view body);
+// The job's copy count for the page device, as a feature the device may lack.
+std::string numCopiesCode(int copies);
+
+// Around an application's own page: default user space in a save object;
+// placed, its own showpage does nothing and the driver's shows the page.
+std::string applicationPageBegin(bool placed);
+std::string applicationPageEnd(bool atLineStart);
 
 }  // namespace host::render

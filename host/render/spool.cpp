@@ -9,6 +9,7 @@ namespace {
 
 class MachineSpool final : public JobSpool {
  public:
+  explicit MachineSpool(DeliveredBytes delivered) : m_keep(delivered == DeliveredBytes::Kept) {}
   ~MachineSpool() override {
     if (m_printer && m_state == State::Open) AbortPrinter(m_printer);
   }
@@ -35,7 +36,7 @@ class MachineSpool final : public JobSpool {
   BOOL end() override {
     if (m_state != State::Open || !EndDocPrinter(m_printer)) return FALSE;
     m_state = State::Ended;
-    m_output = sim::lastJobOutput();
+    if (m_keep) m_output = sim::lastJobOutput();
     return TRUE;
   }
 
@@ -46,7 +47,7 @@ class MachineSpool final : public JobSpool {
   }
 
   std::optional<std::vector<BYTE>> delivered() const override {
-    if (m_state != State::Ended) return std::nullopt;
+    if (m_state != State::Ended || !m_keep) return std::nullopt;
     return m_output;
   }
 
@@ -54,11 +55,14 @@ class MachineSpool final : public JobSpool {
   enum class State { Open, Ended, Cancelled };
   HANDLE m_printer = nullptr;
   State m_state = State::Open;
+  bool m_keep;
   std::vector<BYTE> m_output;
 };
 
 }  // namespace
 
-std::unique_ptr<JobSpool> makeMachineSpool() { return std::make_unique<MachineSpool>(); }
+std::unique_ptr<JobSpool> makeMachineSpool(DeliveredBytes delivered) {
+  return std::make_unique<MachineSpool>(delivered);
+}
 
 }  // namespace host::render

@@ -27,13 +27,16 @@ class JobSpool {
   virtual BOOL write(const void* data, DWORD size, DWORD* written) = 0;
   virtual BOOL end() = 0;
   virtual BOOL abort() = 0;
-  // What reached the port once the job ended; nullopt while it runs or when cancelled.
+  // What reached the port once the job ended; nullopt while it runs, when cancelled or not kept.
   virtual std::optional<std::vector<BYTE>> delivered() const = 0;
 };
 
 // The machine's spooler: StartDocPrinterW on the printer handle (with the
 // names set as the job's identity), WritePrinter, EndDocPrinter, AbortPrinter.
 // Faults are injected through the machine (sim::failWritePrinter ...).
-std::unique_ptr<JobSpool> makeMachineSpool();
+// Dropped: delivered() answers nothing, so a large job is not held in memory;
+// its bytes are in the port's file.
+enum class DeliveredBytes { Kept, Dropped };
+std::unique_ptr<JobSpool> makeMachineSpool(DeliveredBytes delivered = DeliveredBytes::Kept);
 
 }  // namespace host::render

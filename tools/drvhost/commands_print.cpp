@@ -4,19 +4,21 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <sim/machine.h>
 #include <sim/spooler.h>
 #include <sim/text.h>
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <memory>
 #include <optional>
-#include <sstream>
 
 #include "commands.h"
 #include "family.h"
 #include "host/coreui/devmode.h"
 #include "host/coreui/printerui.h"
 #include "host/render/printdc.h"
+#include "host/render/psdocument.h"
 #include "host/render/psoutput.h"
 #include "machine_state.h"
 #include "print_show.h"
@@ -146,20 +148,58 @@ std::optional<std::vector<BYTE>> jobDevmode(const PrintRequest& request, const s
   return devmode;
 }
 
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The job's bytes from the port's file onto the output, in pieces.
+bool copyOutput(const std::filesystem::path& from, std::FILE* to) {
+  File in(std::fopen(from.c_str(), "rb"));
   if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return static_cast<bool>(in) || in.eof();
+  std::vector<char> buffer(host::render::PsDocumentReader::kPieceSize);
+  for (;;) {
+    const size_t got = std::fread(buffer.data(), 1, buffer.size(), in.get());
+    if (got && std::fwrite(buffer.data(), 1, got, to) != got) return false;
+    if (got < buffer.size()) return !std::ferror(in.get()) && std::fflush(to) == 0;
+  }
 }
 
-bool writeOutput(const std::string& path, std::string_view bytes) {
-  if (path == "-") return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+int printSamples(host::render::PrintDC& dc, int pages, std::string& error) {
+  for (int n = 1; n <= pages; ++n) {
+    if (!dc.startPage() || !dc.drawPage(host::render::samplePage(n, pages)) || !dc.endPage()) {
+      error = "page " + std::to_string(n) + " did not print";
+      return -1;
+    }
+  }
+  return pages;
+}
+
+// What reached the port, as -o and --show ask.
+int deliver(const PrintRequest& request, const std::filesystem::path& port, DWORD jobId, const std::u16string& printer,
+            int count) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(port, ec);
+  if (ec) return fail("the job did not reach the port");
+  if (!request.show && request.output.empty()) {
+    std::printf("job %u \"%s\" on \"%s\": %d pages, %llu bytes to the port\n", static_cast<unsigned>(jobId),
+                sim::toUtf8(request.document).c_str(), sim::toUtf8(printer).c_str(), count,
+                static_cast<unsigned long long>(size));
+    return 0;
+  }
+  // "-" is standard output.
+  const std::string target = request.output.empty() ? "-" : request.output;
+  File file(target == "-" ? nullptr : std::fopen(target.c_str(), "wb"));
+  std::FILE* out = target == "-" ? stdout : file.get();
+  if (!out) return fail("cannot write \"" + target + "\"");
+  std::string error;
+  if (request.show) {
+    if (!showJob(port, out, error)) return fail(error);
+  } else if (!copyOutput(port, out)) {
+    return fail("cannot write \"" + target + "\"");
+  }
+  if (file && std::fclose(file.release()) != 0) return fail("cannot write \"" + target + "\"");
+  return 0;
 }
 
 }  // namespace
@@ -168,9 +208,11 @@ int printJob(const Invocation& call) {
   std::string message;
   auto request = parsePrint(call.args, message);
   if (!request) return fail(message);
-  std::string document;
-  if (!request->file.empty() && !readFile(request->file, document)) {
-    return fail("cannot read \"" + request->file + "\"");
+  std::unique_ptr<host::render::PsDocumentReader> document;
+  if (!request->file.empty()) {
+    std::string why;
+    document = host::render::PsDocumentReader::open(request->file, why);
+    if (!document) return fail("cannot read \"" + request->file + "\": " + why);
   }
   std::string error;
   if (!openMachine(call.stateDir, error)) return fail(error);
@@ -184,39 +226,27 @@ int printJob(const Invocation& call) {
 
   auto devmode = jobDevmode(*request, printer, error);
   if (!devmode) return fail(error);
+  // The port writes into the machine's folder, so the job is never held in memory.
+  const std::filesystem::path port = sim::Machine::current().root() / "drvhost-port.prn";
+  std::error_code ec;
+  std::filesystem::remove(port, ec);
+  if (!sim::setPortFile(printer, port)) return fail("no printer \"" + sim::toUtf8(printer) + "\"");
+  host::render::PrintDCOptions options;
+  options.spool = [] { return host::render::makeMachineSpool(host::render::DeliveredBytes::Dropped); };
   auto dc = host::render::PrintDC::create(printer, reinterpret_cast<const DEVMODEW*>(devmode->data()),
-                                          devmode->size(), {}, error);
+                                          devmode->size(), std::move(options), error);
   if (!dc) return fail(error);
-  host::render::DocumentPages pages;
-  if (!request->file.empty()) {
-    pages = host::render::splitDocument(document);
-    dc->setDocumentProlog(pages.prolog);
-  }
+  if (document) host::render::useDocumentProlog(*dc, *document);
   const DWORD jobId = dc->startDoc(request->names, error);
   if (!jobId) return fail(error);
-  const int count = request->file.empty() ? request->pages : static_cast<int>(pages.pages.size());
-  for (int n = 1; n <= count; ++n) {
-    const std::string marks = request->file.empty() ? host::render::samplePage(n, count)
-                                                    : host::render::documentPage(pages.pages[n - 1]);
-    if (!dc->startPage() || !dc->drawPage(marks) || !dc->endPage()) {
-      dc->abortDoc();
-      return fail("page " + std::to_string(n) + " did not print");
-    }
+  const int count =
+      document ? host::render::printDocumentPages(*dc, *document, error) : printSamples(*dc, request->pages, error);
+  if (count < 0) {
+    dc->abortDoc();
+    return fail(document && document->readFailed() ? "cannot read \"" + request->file + "\"" : error);
   }
   if (!dc->endDoc(error)) return fail(error);
-  auto delivered = dc->spool()->delivered();
-  if (!delivered) return fail("the job did not reach the port");
-  const std::string_view bytes(reinterpret_cast<const char*>(delivered->data()), delivered->size());
-  if (request->show) {
-    const std::string shown = showJob(bytes);
-    if (!writeOutput(request->output.empty() ? "-" : request->output, shown)) return fail("cannot write the output");
-  } else if (!request->output.empty()) {
-    if (!writeOutput(request->output, bytes)) return fail("cannot write \"" + request->output + "\"");
-  } else {
-    std::printf("job %u \"%s\" on \"%s\": %d pages, %zu bytes to the port\n", static_cast<unsigned>(jobId),
-                sim::toUtf8(request->document).c_str(), sim::toUtf8(printer).c_str(), count, bytes.size());
-  }
-  return 0;
+  return deliver(*request, port, jobId, printer, count);
 }
 
 }  // namespace drvhost
