@@ -78,7 +78,8 @@ class JclContext {
   const DEVMODEW* m_pdm;
   OemDevmode* m_pOemDevmode;
   PDValue* m_pPDValue;
-  JobInfo* m_pJobInfo;
+  // Read by the older generation only, whose pages per sheet travel in the set.
+  [[maybe_unused]] JobInfo* m_pJobInfo;
   JclKind m_jclKind;
   TextRule* m_pRules;
   PreConfig* m_pPreConfig;

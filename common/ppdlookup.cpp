@@ -100,7 +100,7 @@ LPCSTR findPpdValue(const MappedFile* pFile, LPCSTR pszKey) {
 
 // A value without its closing parenthesis before the end of the file counts
 // as no product name at all: FALSE with the length unchanged.
-static BOOL readProductName(const MappedFile* pFile, LPSTR pszBuf, DWORD* pcbLength) {
+BOOL readPpdProductName(const MappedFile* pFile, LPSTR pszBuf, DWORD* pcbLength) {
   LPCSTR pszValue = findPpdValue(pFile, kProductKey);
   if (pszValue == NULL) return FALSE;
   const CHAR* pBytes = (const CHAR*)pFile->pView;
@@ -123,7 +123,7 @@ BOOL getPpdProductName(HANDLE hPrinter, LPSTR pszBuf, DWORD* pcbLength) {
   WCHAR szPath[MAX_PATH];
   MappedFile file;
   if (!getPpdPath(hPrinter, szPath) || !mapFile(FALSE, &file, szPath)) return FALSE;
-  BOOL bFound = readProductName(&file, pszBuf, pcbLength);
+  BOOL bFound = readPpdProductName(&file, pszBuf, pcbLength);
   unmapFile(&file);
   return bFound;
 }
@@ -166,6 +166,12 @@ BOOL getFeatureKeywordValue(HANDLE hPrinter, LPCSTR pszKeyword, LPSTR pszBuf, DW
   if (hPrinter == NULL || pszKeyword == NULL || pszBuf == NULL) return FALSE;
   DWORD cbRecords = 0;
   if (!readFeatureKeywordSize(hPrinter, &cbRecords)) return FALSE;
+  // The stored size is printer data too: it never buys more than the records themselves.
+  DWORD dwValueType = REG_NONE;
+  DWORD cbValue = 0;
+  DWORD dwSized = readPrinterData(hPrinter, kValueFeatureKeyword, &dwValueType, NULL, 0, &cbValue);
+  if ((dwSized != ERROR_MORE_DATA && dwSized != ERROR_SUCCESS) || cbValue == 0) return FALSE;
+  if (cbRecords > cbValue) cbRecords = cbValue;
   CHAR* pRecords = NULL;
   if (!memAlloc(NULL, (void**)&pRecords, cbRecords)) return FALSE;
   DWORD dwType = REG_NONE;

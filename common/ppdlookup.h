@@ -31,6 +31,8 @@ LPCSTR findPpdValue(const MappedFile* pFile, LPCSTR pszKey);
 // whenever it is found, and it is copied with a terminator when shorter than
 // the *pcbLength given.
 BOOL getPpdProductName(HANDLE hPrinter, LPSTR pszBuf, DWORD* pcbLength);
+// The same from the mapped bytes of a description.
+BOOL readPpdProductName(const MappedFile* pFile, LPSTR pszBuf, DWORD* pcbLength);
 // The option of the first "FeatureKeyword" record of the keyword, when it fits with its terminator.
 BOOL getFeatureKeywordValue(HANDLE hPrinter, LPCSTR pszKeyword, LPSTR pszBuf, DWORD cbBuf);
 // Whether the printer's hard disk is standard or installed; the printer type

@@ -320,6 +320,13 @@ BOOL PreConfig::load() {
   release();
   LPSTR pszSection = readPreConfigSection(m_hPrinter);
   if (pszSection == NULL) return FALSE;
+  BOOL bOk = loadSection(pszSection);
+  memFree(pszSection);
+  return bOk;
+}
+
+BOOL PreConfig::loadSection(LPCSTR pszSection) {
+  release();
   DWORD cTexts = 0;
   DWORD cShorthands = 0;
   for (LPCSTR psz = pszSection; *psz; psz += strlen(psz) + 1) {
@@ -328,10 +335,7 @@ BOOL PreConfig::load() {
   }
   DWORD cMaxLines = cTexts + cShorthands * (DWORD)(SHORTHAND_LINES - 1);
   PreConfigLine* pLines = NULL;
-  if (!memAlloc(NULL, (void**)&pLines, cMaxLines * (DWORD)sizeof(PreConfigLine))) {
-    memFree(pszSection);
-    return FALSE;
-  }
+  if (!memAlloc(NULL, (void**)&pLines, cMaxLines * (DWORD)sizeof(PreConfigLine))) return FALSE;
   DWORD cLines = 0;
   DWORD dwLineNo = 0;
   for (LPCSTR psz = pszSection; *psz; psz += strlen(psz) + 1) {
@@ -344,7 +348,6 @@ BOOL PreConfig::load() {
     }
     ++cLines;
   }
-  memFree(pszSection);
   expandShorthands(pLines, &cLines, cMaxLines);
   normalizeLines(pLines, cLines);
   BOOL bOk = buildRecords(pLines, cLines);

@@ -41,6 +41,9 @@ class PreConfig {
 
   // FALSE when there is no file, no usable section or no memory.
   BOOL load();
+  // The records of a section's lines (texts behind one another, ended by an
+  // empty one), as load reads them from the file.
+  BOOL loadSection(LPCSTR pszSection);
   // The record filed under the exact name, or NULL.
   const PreConfigRecord* find(LPCSTR pszFeature) const;
   // The configured names in order, as many as a StringList holds (a cut is logged).

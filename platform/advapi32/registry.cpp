@@ -50,12 +50,12 @@ extern "C" LSTATUS WINAPI RegCloseKey(HKEY hKey) { return registryStore().closeK
 extern "C" LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
                                            LPBYTE lpData, LPDWORD lpcbData) {
   if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
-  DWORD type = REG_NONE;
-  std::vector<BYTE> data;
-  LSTATUS status = registryStore().queryValue(hKey, wideView(lpValueName), type, data);
-  if (status != ERROR_SUCCESS) return status;
-  if (lpType) *lpType = type;
-  return platform::copyData(data, lpData, lpcbData);
+  LSTATUS copied = ERROR_SUCCESS;
+  LSTATUS status = registryStore().readValue(hKey, wideView(lpValueName), [&](DWORD type, const std::vector<BYTE>& data) {
+    if (lpType) *lpType = type;
+    copied = platform::copyData(data, lpData, lpcbData);
+  });
+  return status != ERROR_SUCCESS ? status : copied;
 }
 
 extern "C" LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData,

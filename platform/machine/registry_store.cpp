@@ -206,6 +206,17 @@ LSTATUS RegistryStore::queryValue(HKEY key, std::u16string_view name, DWORD& typ
   return ERROR_SUCCESS;
 }
 
+LSTATUS RegistryStore::readValue(HKEY key, std::u16string_view name,
+                                 const std::function<void(DWORD type, const std::vector<BYTE>& data)>& read) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  std::shared_ptr<RegKey> node;
+  if (LSTATUS status = resolveLive(key, KEY_QUERY_VALUE, node); status != ERROR_SUCCESS) return status;
+  const RegValue* value = node->findValue(name);
+  if (!value) return ERROR_FILE_NOT_FOUND;
+  read(value->type, value->data);
+  return ERROR_SUCCESS;
+}
+
 LSTATUS RegistryStore::setValue(HKEY key, std::u16string_view name, DWORD type, std::vector<BYTE> data) {
   if (name.size() > kMaxValueNameChars) return ERROR_INVALID_PARAMETER;
   int64_t nowMs = sim::Machine::current().utcNowMs();

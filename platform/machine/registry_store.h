@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -106,6 +107,10 @@ class RegistryStore {
                   DWORD* disposition);
   LSTATUS closeKey(HKEY key);
   LSTATUS queryValue(HKEY key, std::u16string_view name, DWORD& type, std::vector<BYTE>& data);
+  // The value's type and bytes lent to read under the store's lock, so that a
+  // reader copies only what it keeps (a size query copies nothing).
+  LSTATUS readValue(HKEY key, std::u16string_view name,
+                    const std::function<void(DWORD type, const std::vector<BYTE>& data)>& read);
   // A name over kMaxValueNameChars is ERROR_INVALID_PARAMETER.
   LSTATUS setValue(HKEY key, std::u16string_view name, DWORD type, std::vector<BYTE> data);
   LSTATUS deleteValue(HKEY key, std::u16string_view name);

@@ -192,7 +192,7 @@ BOOL completeDocument(OpenDocument& document) {
   PrinterKey key;
   PrinterRecord printer;
   fs::path target = document.outputFile;
-  bool delivered = flushed && findPrinter(document.printerName, key) && readPrinter(key, printer);
+  bool delivered = flushed && findPrinter(document.printerName, key) && readPrinterDelivery(key, printer);
   if (delivered && target.empty() && !portFileOf(printer, target)) {
     delivered = false;
     error = GetLastError();

@@ -29,6 +29,8 @@ struct PortState {
   std::mutex lock;
   std::vector<std::pair<std::u16string, fs::path>> files;
   fs::path lastOutput;
+  // The machine's spool folder on the host, found once: each job's file is named by us.
+  fs::path spoolFolder;
 };
 
 PortState& portState() { return sim::Machine::current().part<PortState>(); }
@@ -106,7 +108,19 @@ void setPortFile(std::u16string_view printerName, fs::path file) {
 bool spoolFileOf(DWORD jobId, fs::path& file) {
   char name[16];
   std::snprintf(name, sizeof name, "%05u.SPL", static_cast<unsigned>(jobId));
-  return hostFileIn(sim::Machine::current().systemDir() + std::u16string(kSpoolFolder), sim::toUtf16(name), file);
+  PortState& state = portState();
+  std::lock_guard<std::mutex> lock(state.lock);
+  if (state.spoolFolder.empty()) {
+    fs::path first;
+    if (!hostFileIn(sim::Machine::current().systemDir() + std::u16string(kSpoolFolder), sim::toUtf16(name), first)) {
+      return false;
+    }
+    state.spoolFolder = first.parent_path();
+  }
+  std::error_code ec;
+  fs::create_directories(state.spoolFolder, ec);
+  file = state.spoolFolder / name;
+  return true;
 }
 
 bool appendFile(const fs::path& from, const fs::path& to, DWORD& error) {
@@ -120,7 +134,8 @@ bool appendFile(const fs::path& from, const fs::path& to, DWORD& error) {
     error = errno == EISDIR ? ERROR_ACCESS_DENIED : errorFromErrno(errno, to);
     return false;
   }
-  auto buffer = std::make_unique<char[]>(kCopyChunk);
+  // One buffer per thread for every copy: a job's delivery allocates nothing.
+  static thread_local const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kCopyChunk);
   for (;;) {
     ssize_t n = read(in.fd, buffer.get(), kCopyChunk);
     if (n < 0 && errno == EINTR) continue;

@@ -74,20 +74,20 @@ LSTATUS RegKeyOwner::create(HKEY root, std::u16string_view path) {
 
 LSTATUS RegKeyOwner::read(std::u16string_view name, DWORD& type, std::vector<BYTE>& data) const {
   std::u16string valueName = z(name);
-  DWORD size = 0;
-  LSTATUS status = RegQueryValueExW(m_key, valueName.c_str(), nullptr, &type, nullptr, &size);
-  // The value may grow between the two calls; ask again until it fits.
-  while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
-    data.assign(size, 0);
+  // Most values fit a small first buffer; a larger one (or one that grew
+  // meanwhile) is asked for again at the size the store gave.
+  DWORD size = 256;
+  for (;;) {
+    data.resize(size);
     DWORD got = size;
-    status = RegQueryValueExW(m_key, valueName.c_str(), nullptr, &type, data.empty() ? nullptr : data.data(), &got);
+    LSTATUS status = RegQueryValueExW(m_key, valueName.c_str(), nullptr, &type, data.data(), &got);
     if (status == ERROR_SUCCESS) {
       data.resize(got);
       return ERROR_SUCCESS;
     }
-    if (status == ERROR_MORE_DATA) size = got;
+    if (status != ERROR_MORE_DATA) return status;
+    size = got;
   }
-  return status;
 }
 
 std::u16string RegKeyOwner::readString(std::u16string_view name) const {
@@ -243,6 +243,16 @@ bool readPrinter(const PrinterKey& key, PrinterRecord& record) {
   record.dnsTimeout = reg.readDword(u"dnsTimeout", 15000);
   record.txTimeout = reg.readDword(u"txTimeout", 45000);
   record.jobCount = spoolerState().jobCount(key.name);
+  return true;
+}
+
+bool readPrinterDelivery(const PrinterKey& key, PrinterRecord& record) {
+  RegKeyOwner reg;
+  if (reg.open(key.root, key.path, KEY_READ) != ERROR_SUCCESS) return false;
+  record = PrinterRecord{};
+  record.name = key.name;
+  record.portName = reg.readString(u"Port");
+  record.attributes = reg.readDword(u"Attributes", key.connection ? PRINTER_ATTRIBUTE_NETWORK : PRINTER_ATTRIBUTE_LOCAL);
   return true;
 }
 

@@ -107,6 +107,8 @@ struct DriverRecord {
 bool findPrinter(std::u16string_view name, PrinterKey& key);
 std::vector<PrinterKey> listPrinters(bool local, bool connections);
 bool readPrinter(const PrinterKey& key, PrinterRecord& record);
+// Only what delivering a job needs: the name, the port and the attributes.
+bool readPrinterDelivery(const PrinterKey& key, PrinterRecord& record);
 // Stores the settable values of the record (not its name or kind).
 LSTATUS writePrinter(const PrinterKey& key, const PrinterRecord& record);
 std::u16string connectionKeyName(std::u16string_view server, std::u16string_view printer);

@@ -86,7 +86,9 @@ class PpdLookupTest : public ::testing::Test {
     return std::string(buffer.data());
   }
 
-  coretest::CoreHarness core{{}, {}, &kModelTable};
+  // A private heap with a maximum, as "MaxHeapSize" gives one: no lookup may
+  // take more than the printer data it reads.
+  coretest::CoreHarness core{coretest::Settings().maxHeap(16u << 20), {}, &kModelTable};
   HANDLE printer = nullptr;
 };
 
@@ -291,6 +293,7 @@ TEST_F(PpdLookupTest, DamagedFeatureKeywordRecordsAreRefused) {
       {"the first record wins", featureRecords({{"TVHardDisk", "False"}, {"TVHardDisk", "True"}}), {}, "TVHardDisk",
        "False"},
       {"a size larger than the records", kGood, 4096, "TVHardDisk", "True"},
+      {"a size far beyond the records costs no more memory than they", kGood, 0xFFFFFFF0u, "TVHardDisk", "True"},
       {"a size smaller than the records", kGood, 8, "TVHardDisk", std::nullopt},
       {"a size of 0", kGood, 0, "TVHardDisk", std::nullopt},
   };

@@ -11,7 +11,6 @@
 #include <sim/spooler.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -55,6 +54,8 @@ void prepareMachine() {
     SetPrinterDataW(printer, const_cast<LPWSTR>(u"OEMSupportJCL"), REG_DWORD, reinterpret_cast<BYTE*>(&dialect),
                     sizeof(dialect));
     ClosePrinter(printer);
+    // The port straight onto a file of its own, found once for the whole run.
+    if (!sim::setPortFile(kPrinter, sim::portFile(kPrinter))) std::abort();
     return true;
   }();
   (void)ready;
@@ -62,24 +63,59 @@ void prepareMachine() {
 
 // A line the processor may take: the prefix at the start of the stream, of a
 // write or after an LF, through the next LF. Positions inside a taken line
-// start no other.
+// start no other. A line whose LF is in a later write is held, and taken only
+// while it fits the processor's reassembly bound; past the bound it passes as
+// data, and the next line can start after its LF or at the start of the write
+// after the one that overflowed.
+constexpr size_t kReassemblyBytes = 0x10000;
+
 struct Line {
   size_t begin;
   size_t end;
   bool mayBeginStream;
 };
 
-std::vector<Line> takeableLines(const std::string& stream, const std::vector<bool>& writeStarts) {
+// Where each write begins, and where the last one ends.
+struct Writes {
+  std::vector<size_t> bounds;
+
+  bool startsAt(size_t at) const { return std::binary_search(bounds.begin(), bounds.end(), at); }
+  size_t endOfWriteAt(size_t at) const { return *std::upper_bound(bounds.begin(), bounds.end(), at); }
+};
+
+Writes writeLayout(const std::vector<size_t>& sizes) {
+  Writes writes;
+  size_t at = 0;
+  writes.bounds.push_back(at);
+  for (size_t cb : sizes) writes.bounds.push_back(at += cb);
+  return writes;
+}
+
+// Where the search for lines goes on after a held line that overflowed.
+size_t afterOverflow(size_t begin, size_t lf, const Writes& writes) {
+  size_t end = writes.endOfWriteAt(begin);
+  while (end - begin <= kReassemblyBytes) end = writes.endOfWriteAt(end);
+  return lf < end ? lf + 1 : end;
+}
+
+std::vector<Line> takeableLines(const std::string& stream, const Writes& writes) {
   std::vector<Line> lines;
-  for (size_t at = 0; at + kPrefixBytes <= stream.size(); ++at) {
-    bool lineStart = at == 0 || stream[at - 1] == '\n' || writeStarts[at];
-    if (!lineStart || stream.compare(at, kPrefixBytes, kPrefix) != 0) continue;
+  for (size_t at = 0; at + kPrefixBytes <= stream.size();) {
+    bool lineStart = at == 0 || stream[at - 1] == '\n' || writes.startsAt(at);
+    if (!lineStart || stream.compare(at, kPrefixBytes, kPrefix) != 0) {
+      ++at;
+      continue;
+    }
     size_t lf = stream.find('\n', at);
     // Without its LF the line is held and passed on at the end.
     if (lf == std::string::npos) break;
+    if (lf >= writes.endOfWriteAt(at) && lf + 1 - at > kReassemblyBytes) {
+      at = afterOverflow(at, lf, writes);
+      continue;
+    }
     std::string_view text(stream.data() + at, lf + 1 - at);
     lines.push_back({at, lf + 1, text.find(kBeginStream) != std::string_view::npos});
-    at = lf;
+    at = lf + 1;
   }
   return lines;
 }
@@ -117,66 +153,43 @@ bool portFollowsStream(const std::string& stream, const std::vector<Line>& lines
 
 }  // namespace
 
-#ifdef KALP_LIBFUZZER
 // Before libFuzzer counts the modules, so the processor's coverage is seen.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   prepareMachine();
   return 0;
 }
-#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prepareMachine();
   // The port file collects every job; each input looks at its own job only.
-  std::ofstream(sim::portFile(kPrinter), std::ios::binary | std::ios::trunc);
-  HANDLE printer = nullptr;
-  OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, nullptr);
+  static const std::filesystem::path portFile = sim::portFile(kPrinter);
+  std::ofstream(portFile, std::ios::binary | std::ios::trunc);
+  // One handle for every job, as an application printing one document after another keeps it.
+  static const HANDLE printer = [] {
+    HANDLE handle = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(kPrinter), &handle, nullptr)) std::abort();
+    return handle;
+  }();
   DOC_INFO_1W info{const_cast<LPWSTR>(u"fuzz"), nullptr, nullptr};
   if (!StartDocPrinterW(printer, 1, reinterpret_cast<BYTE*>(&info))) std::abort();
   std::string stream;
-  std::vector<bool> writeStarts;
+  std::vector<size_t> sizes;
   bool aborted = false;
   for (size_t at = 0; at < size && !aborted;) {
     size_t cb = std::min<size_t>(data[at] + 1, size - at - 1);
     ++at;
-    writeStarts.resize(stream.size() + 1);
-    writeStarts[stream.size()] = true;
     DWORD written = 0;
     aborted = !WritePrinter(printer, const_cast<uint8_t*>(data + at), static_cast<DWORD>(cb), &written);
     if (!aborted && written != cb) std::abort();
     stream.append(reinterpret_cast<const char*>(data + at), cb);
+    sizes.push_back(cb);
     at += cb;
   }
-  writeStarts.resize(stream.size() + 1);
   EndDocPrinter(printer);
-  ClosePrinter(printer);
   // A cancelled job reaches no port.
   if (aborted) return 0;
-  std::vector<BYTE> bytes = sim::portBytes(kPrinter);
-  std::string port(bytes.begin(), bytes.end());
-  if (!portFollowsStream(stream, takeableLines(stream, writeStarts), port)) std::abort();
+  std::ifstream in(portFile, std::ios::binary);
+  std::string port((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!portFollowsStream(stream, takeableLines(stream, writeLayout(sizes)), port)) std::abort();
   return 0;
 }
-
-#ifndef KALP_LIBFUZZER
-// Replays the files given, and the files of the folders given.
-int main(int argc, char** argv) {
-  std::vector<std::filesystem::path> files;
-  for (int i = 1; i < argc; ++i) {
-    std::filesystem::path path(argv[i]);
-    if (!std::filesystem::is_directory(path)) {
-      files.push_back(path);
-      continue;
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(path)) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const std::filesystem::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-  }
-  std::printf("replayed %zu\n", files.size());
-  return files.empty() ? 1 : 0;
-}
-#endif
