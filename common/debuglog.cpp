@@ -86,14 +86,22 @@ static BOOL buildLogPath(LPWSTR pszPath) {
   return TRUE;
 }
 
-// Only a regular file is written: a directory or a link planted at the name is refused.
+// Only a regular file of its own is written: a directory, a link planted at
+// the name or a file with a second name elsewhere (a hard link) is refused.
 static HANDLE openLogFile(LPCWSTR pszPath) {
   DWORD dwAttributes = GetFileAttributesW(pszPath);
   if (dwAttributes != INVALID_FILE_ATTRIBUTES &&
       (dwAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
     return INVALID_HANDLE_VALUE;
   }
-  return CreateFileW(pszPath, GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, NULL);
+  HANDLE hFile = CreateFileW(pszPath, GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, NULL);
+  if (hFile == INVALID_HANDLE_VALUE) return hFile;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(hFile, &info) || info.nNumberOfLinks != 1) {
+    CloseHandle(hFile);
+    return INVALID_HANDLE_VALUE;
+  }
+  return hFile;
 }
 
 static void writeAll(HANDLE hFile, LPCSTR pszText, DWORD cbText) {

@@ -357,6 +357,47 @@ DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
   return static_cast<DWORD>(size);
 }
 
+namespace {
+
+// 100-nanosecond intervals since 1601-01-01, as Windows counts file times.
+FILETIME fileTimeOf(const struct timespec& at) {
+  constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
+  uint64_t ticks = static_cast<uint64_t>(at.tv_sec + kSecondsFrom1601To1970) * 10000000u +
+                   static_cast<uint64_t>(at.tv_nsec) / 100u;
+  return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+}  // namespace
+
+BOOL WINAPI GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation) {
+  auto file = platform::handleAs<FileObject>(hFile);
+  if (!file) return FALSE;
+  if (!lpFileInformation) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  struct stat st {};
+  if (fstat(file->fd(), &st) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  info.dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  info.ftCreationTime = fileTimeOf(st.st_ctim);
+  info.ftLastAccessTime = fileTimeOf(st.st_atim);
+  info.ftLastWriteTime = fileTimeOf(st.st_mtim);
+  info.dwVolumeSerialNumber = static_cast<DWORD>(st.st_dev);
+  auto size = static_cast<uint64_t>(st.st_size);
+  info.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  info.nFileSizeLow = static_cast<DWORD>(size);
+  info.nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+  auto index = static_cast<uint64_t>(st.st_ino);
+  info.nFileIndexHigh = static_cast<DWORD>(index >> 32);
+  info.nFileIndexLow = static_cast<DWORD>(index);
+  *lpFileInformation = info;
+  return TRUE;
+}
+
 BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
   auto file = platform::handleAs<FileObject>(hFile);
   if (!file) return FALSE;

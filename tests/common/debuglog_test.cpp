@@ -114,6 +114,18 @@ TEST(DebugLogTest, LinkPlantedAtTheLogNameIsNotFollowed) {
   EXPECT_EQ(text, "keep");
 }
 
+TEST(DebugLogTest, HardLinkAtTheLogNameDropsTheLine) {
+  CoreHarness core(coretest::logAt(1));
+  std::filesystem::path logPath = core.logPath();
+  std::filesystem::path target = logPath.parent_path() / "elsewhere.txt";
+  { std::ofstream(target) << "keep"; }
+  std::filesystem::create_hard_link(target, logPath);
+  debugLog(DBG_ERROR, "x", 1, "", "planted");
+  std::ifstream in(target, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "keep");
+}
+
 TEST(DebugLogTest, DirectoryAtTheLogNameDropsTheLine) {
   CoreHarness core(coretest::logAt(1));
   std::filesystem::create_directories(core.logPath());

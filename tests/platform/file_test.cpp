@@ -235,6 +235,26 @@ TEST_F(FileTest, FilePointerAndSize) {
   EXPECT_TRUE(CloseHandle(h));
 }
 
+TEST_F(FileTest, InformationByHandleCountsNames) {
+  writeFile(kFile, "hello world");
+  HANDLE h = open(kFile, GENERIC_READ, kShareAll, OPEN_EXISTING);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  BY_HANDLE_FILE_INFORMATION info{};
+  ASSERT_TRUE(GetFileInformationByHandle(h, &info));
+  EXPECT_EQ(info.nFileSizeLow, 11u);
+  EXPECT_EQ(info.nFileSizeHigh, 0u);
+  EXPECT_EQ(info.nNumberOfLinks, 1u);
+  EXPECT_EQ(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_NE(info.ftLastWriteTime.dwHighDateTime, 0u);
+  fs::create_hard_link(host(kFile), host(kFile).parent_path() / "second-name.txt");
+  ASSERT_TRUE(GetFileInformationByHandle(h, &info));
+  EXPECT_EQ(info.nNumberOfLinks, 2u);
+  EXPECT_FALSE(GetFileInformationByHandle(h, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_FALSE(GetFileInformationByHandle(INVALID_HANDLE_VALUE, &info));
+}
+
 TEST_F(FileTest, AccessOfTheHandleIsEnforced) {
   writeFile(kFile, "data");
   HANDLE reader = open(kFile, GENERIC_READ, kShareAll, OPEN_EXISTING);
