@@ -26,6 +26,7 @@
 #include "common/pdvalue.h"
 #include "common/printerid.h"
 #include "core_harness.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -125,11 +126,6 @@ class JclContextTest : public ::testing::Test {
   void SetUp() override {
     g_fake = {};
     ASSERT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"KAL4150D.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &admin, &defaults));
     ASSERT_TRUE(ensurePrinterId(admin, nullptr));
     devmode.assign(sizeof(DEVMODEW) + OEMDEVMODE_SIZE, 0);
     auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
@@ -140,7 +136,6 @@ class JclContextTest : public ::testing::Test {
     ASSERT_TRUE(setPrinterType(record, kPrinterType));
     ASSERT_TRUE(setPaperSourceCode(record, kPaperSource));
   }
-  void TearDown() override { ClosePrinter(admin); }
 
   const DEVMODEW* dm() const { return reinterpret_cast<const DEVMODEW*>(devmode.data()); }
   std::u16string libraryPath() const { return core.winDir() + u"kalzown32.dll"; }
@@ -162,7 +157,7 @@ class JclContextTest : public ::testing::Test {
   }
 
   coretest::CoreHarness core{coretest::Settings(), u"", &kJobTable};
-  HANDLE admin = nullptr;
+  TestPrinter admin{{.name = kPrinter, .driver = kDriver}};
   std::vector<BYTE> devmode;
 };
 

@@ -19,6 +19,7 @@
 #include "common/devmode.h"
 #include "common/ppdlookup.h"
 #include "core_harness.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -53,13 +54,7 @@ class PpdLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = kPpdName}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, &defaults));
   }
-  void TearDown() override { ClosePrinter(printer); }
 
   std::u16string ppdPath() const { return core.winDir() + kPpdName; }
   void writeFile(const std::u16string& winPath, const std::string& content) {
@@ -87,7 +82,7 @@ class PpdLookupTest : public ::testing::Test {
   }
 
   coretest::CoreHarness core{{}, {}, &kModelTable};
-  HANDLE printer = nullptr;
+  TestPrinter printer{{.name = kPrinter, .driver = kDriver, .dataFile = kPpdName}};
 };
 
 TEST_F(PpdLookupTest, PpdPathIsTheDriversDataFile) {

@@ -17,6 +17,7 @@
 #include "common/printerid.h"
 #include "core_harness.h"
 #include "damaged_printer_ids.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ class PrinterIdTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"KAL4150D.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver, .portName = u"IP_192.168.0.5"}));
-    printer = open(kPrinter);
-    ASSERT_NE(printer, nullptr);
   }
   void TearDown() override {
     for (HANDLE h : handles) ClosePrinter(h);
@@ -61,7 +57,7 @@ class PrinterIdTest : public ::testing::Test {
   }
 
   coretest::CoreHarness core{coretest::logAt(1)};
-  HANDLE printer = nullptr;
+  TestPrinter printer{{.name = kPrinter, .driver = kDriver, .portName = u"IP_192.168.0.5"}};
   std::vector<HANDLE> handles;
 };
 

@@ -25,6 +25,7 @@
 #include "common/pdvalue.h"
 #include "renderer/jclhandler.h"
 #include "renderer_harness.h"
+#include "test_printer.h"
 
 namespace jcltest {
 
@@ -65,11 +66,6 @@ class JclTest : public ::testing::Test {
     ASSERT_NE(sim::registerProcessModule(sim::Machine::current().driverDir() + u"kalpdrvj.fpl", &kNoResources,
                                          modelLookup),
               nullptr);
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"KAL4150D.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, &defaults));
     devmodeBytes.assign(sizeof(DEVMODEW) + OEMDEVMODE_SIZE, 0);
     dm()->dmSize = sizeof(DEVMODEW);
     dm()->dmDriverExtra = OEMDEVMODE_SIZE;
@@ -93,9 +89,6 @@ class JclTest : public ::testing::Test {
     system->jobInfo = job.get();
     system->devObj = &devObj;
     system->driver = &driver;
-  }
-  void TearDown() override {
-    ClosePrinter(printer);
   }
 
   DEVMODEW* dm() { return reinterpret_cast<DEVMODEW*>(devmodeBytes.data()); }
@@ -157,7 +150,7 @@ class JclTest : public ::testing::Test {
   std::string header() { return runJob().header; }
 
   rendertest::CoreContext core;
-  HANDLE printer = nullptr;
+  TestPrinter printer{{.name = kPrinter, .driver = kDriver}};
   std::vector<BYTE> devmodeBytes;
   std::unique_ptr<JobInfo> job;
   DEVOBJ devObj{};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "renderer_harness.h"
+#include "test_printer.h"
 #include "common/devmode.h"
 #include "renderer/renderingfunction.h"
 
@@ -46,11 +47,7 @@ class RenderingFunctionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"tvC4150.ppd"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
     ASSERT_TRUE(sim::addPrinter({.name = kRawPrinter, .driverName = kDriver, .attributes = 0x40 | kRawOnly}));
-    printer = open(kPrinter);
     system->printer = printer;
     system->devMode = devMode.devmode();
     system->jobInfo = &jobInfo;
@@ -97,7 +94,7 @@ class RenderingFunctionTest : public ::testing::Test {
   Owned<FakeRenderingSystem> system{new FakeRenderingSystem(RENDERING_MODE_SPOOLER)};
   std::vector<std::string> log;
   std::unique_ptr<RecordingFunction> function{new RecordingFunction("Probe", &log)};
-  HANDLE printer = nullptr;
+  TestPrinter printer{{.name = kPrinter, .driver = kDriver, .dataFile = u"tvC4150.ppd"}};
   std::vector<HANDLE> opened;
 };
 

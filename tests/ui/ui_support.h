@@ -21,6 +21,7 @@
 
 #include "driver_settings.h"
 #include "fresh_machine.h"
+#include "test_printer.h"
 
 namespace uitest {
 
@@ -40,11 +41,12 @@ inline std::filesystem::path hostPath(const std::u16string& winPath) {
 // The printer description into the driver folder, the driver and its printer.
 inline void addModelPrinter(const std::string& ppd, const std::u16string& printer = kPrinter,
                             std::vector<BYTE> devMode = {}) {
-  const std::u16string dir = sim::Machine::current().driverDir();
-  std::filesystem::copy_file(std::filesystem::path(KALP_PPD_DIR) / ppd, hostPath(dir + sim::toUtf16(ppd)),
-                             std::filesystem::copy_options::overwrite_existing);
-  ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = sim::toUtf16(ppd), .configFile = u"kalpdrvu.dll"}));
-  ASSERT_TRUE(sim::addPrinter({.name = printer, .driverName = kDriver, .devMode = std::move(devMode)}));
+  testsupport::addTestPrinter({.name = printer,
+                               .driver = kDriver,
+                               .dataFile = sim::toUtf16(ppd),
+                               .copyPpd = true,
+                               .configFile = u"kalpdrvu.dll",
+                               .devMode = std::move(devMode)});
 }
 
 using testsupport::setDebugLevel;
