@@ -52,9 +52,7 @@ std::string featureRecords(const std::vector<std::pair<std::string, std::string>
 
 class PpdLookupTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(core.attached());
-  }
+  void SetUp() override { ASSERT_TRUE(core.attached()); }
 
   std::u16string ppdPath() const { return core.winDir() + kPpdName; }
   void writeFile(const std::u16string& winPath, const std::string& content) {

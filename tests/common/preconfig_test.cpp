@@ -31,9 +31,7 @@ struct Expected {
 
 class PreConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_core.attached());
-  }
+  void SetUp() override { ASSERT_TRUE(m_core.attached()); }
 
   void writeConfig(const std::string& text) {
     std::ofstream out(coretest::hostPath(m_core.winDir() + u"kalptest.cfg"), std::ios::binary);

@@ -32,9 +32,7 @@ using testsupport::textBytes;
 
 class PrinterIdTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(core.attached());
-  }
+  void SetUp() override { ASSERT_TRUE(core.attached()); }
   void TearDown() override {
     for (HANDLE h : handles) ClosePrinter(h);
   }

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "fresh_machine.h"
-#include "test_printer.h"
 #include "host/coreui/printerui.h"
+#include "test_printer.h"
 
 namespace printer_test {
 

@@ -26,19 +26,17 @@ struct TestPrinterOptions {
   std::u16string portName = u"FILE:";
   DWORD attributes = 0x00000040;  // PRINTER_ATTRIBUTE_LOCAL
   std::vector<BYTE> devMode{};
-  bool allModules = false;             // every built module into the driver folder
-  std::vector<std::string> modules{};  // these built modules into the driver folder
-  bool asUser = false;                 // a process without administrator rights; else an administrator's
-  DWORD access = 0;  // asked for at opening; 0: full for an administrator, no defaults for a user
-  bool open = true;  // false: opened later with open()
+  bool allModules = false;  // every built module into the driver folder
+  bool asUser = false;      // a process without administrator rights; else an administrator's
+  DWORD access = 0;         // asked for at opening; 0: full for an administrator, no defaults for a user
+  bool open = true;         // false: opened later with open()
 };
 
 namespace testsupport {
 
-// The modules, the data file, the driver and the printer, as the options give them.
+// The modules, the data file, the driver and the printer, as the options give them; nothing opened.
 inline void addTestPrinter(const TestPrinterOptions& options) {
   if (options.allModules) sim::installModules();
-  for (const auto& module : options.modules) ASSERT_TRUE(sim::installModule(module)) << module;
   if (options.copyPpd) {
     const sim::Machine& machine = sim::Machine::current();
     std::filesystem::path target;
