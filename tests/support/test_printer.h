@@ -12,8 +12,10 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TestPrinterOptions {
@@ -55,32 +57,65 @@ inline void addTestPrinter(const TestPrinterOptions& options) {
                                .devMode = options.devMode}));
 }
 
+// An open handle of a printer that exists, closed with the object; printer data
+// written through it.
+class PrinterHandle {
+ public:
+  // access 0: opened without defaults.
+  explicit PrinterHandle(std::u16string_view name, DWORD access = PRINTER_ALL_ACCESS) { openHandle(name, access); }
+  ~PrinterHandle() {
+    if (m_handle) ClosePrinter(m_handle);
+  }
+  PrinterHandle(const PrinterHandle&) = delete;
+  PrinterHandle& operator=(const PrinterHandle&) = delete;
+
+  HANDLE get() const { return m_handle; }
+  operator HANDLE() const { return m_handle; }  // passed where a printer handle goes
+
+  void setData(const char16_t* name, DWORD type, const void* data, DWORD size) const {
+    ASSERT_EQ(
+        SetPrinterDataW(m_handle, const_cast<LPWSTR>(name), type, static_cast<LPBYTE>(const_cast<void*>(data)), size),
+        static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  void setDword(const char16_t* name, DWORD value) const { setData(name, REG_DWORD, &value, sizeof(value)); }
+  void setText(const char16_t* name, const std::u16string& text) const {
+    setData(name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+  }
+  // "OEMSupportCapability": 16 bytes, the bits in the first four.
+  void setCapability(DWORD capability) const {
+    BYTE value[16] = {};
+    std::memcpy(value, &capability, sizeof(capability));
+    setData(u"OEMSupportCapability", REG_BINARY, value, sizeof(value));
+  }
+
+ protected:
+  PrinterHandle() = default;
+  void openHandle(std::u16string_view name, DWORD access) {
+    std::u16string copy(name);
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
+    ASSERT_TRUE(OpenPrinterW(copy.data(), &m_handle, access ? &defaults : nullptr)) << GetLastError();
+  }
+
+ private:
+  HANDLE m_handle = nullptr;
+};
+
 }  // namespace testsupport
 
-class TestPrinter {
+class TestPrinter : public testsupport::PrinterHandle {
  public:
   explicit TestPrinter(TestPrinterOptions options = {}) : m_options(std::move(options)) {
     sim::setAdministrator(!m_options.asUser);
     testsupport::addTestPrinter(m_options);
     if (m_options.open) open();
   }
-  ~TestPrinter() {
-    if (m_handle) ClosePrinter(m_handle);
-  }
-  TestPrinter(const TestPrinter&) = delete;
-  TestPrinter& operator=(const TestPrinter&) = delete;
 
   void open() {
-    const DWORD access = m_options.access ? m_options.access : PRINTER_ALL_ACCESS;
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
-    const bool withDefaults = m_options.access != 0 || !m_options.asUser;
-    ASSERT_TRUE(OpenPrinterW(m_options.name.data(), &m_handle, withDefaults ? &defaults : nullptr)) << GetLastError();
+    const DWORD access = m_options.access ? m_options.access : m_options.asUser ? 0 : PRINTER_ALL_ACCESS;
+    openHandle(m_options.name, access);
   }
-  HANDLE handle() const { return m_handle; }
-  operator HANDLE() const { return m_handle; }  // passed where a printer handle goes
   const std::u16string& name() const { return m_options.name; }
 
  private:
   TestPrinterOptions m_options;
-  HANDLE m_handle = nullptr;
 };
