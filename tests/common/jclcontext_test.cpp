@@ -145,10 +145,7 @@ class JclContextTest : public ::testing::Test {
   void installFakeModel() {
     ASSERT_NE(sim::registerProcessModule(core.winDir() + u"kalptest.fpl", &kNoResources, modelLookup), nullptr);
   }
-  void storeDword(const char16_t* name, DWORD value) {
-    ASSERT_EQ(SetPrinterDataW(admin, const_cast<LPWSTR>(name), REG_DWORD, reinterpret_cast<BYTE*>(&value), 4),
-              static_cast<DWORD>(ERROR_SUCCESS));
-  }
+  void storeDword(const char16_t* name, DWORD value) { admin.setDword(name, value); }
   std::optional<std::string> ownerString(PDValue& value) {
     JclContext context(dm(), &value, nullptr);
     char buffer[64] = "untouched";

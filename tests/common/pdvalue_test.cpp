@@ -34,9 +34,7 @@ class PDValueTest : public ::testing::Test {
   }
   void TearDown() override { ClosePrinter(user); }
   void store(const char16_t* name, DWORD type, const std::vector<BYTE>& data) {
-    ASSERT_EQ(SetPrinterDataW(admin, const_cast<LPWSTR>(name), type, const_cast<BYTE*>(data.data()),
-                              static_cast<DWORD>(data.size())),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    admin.setData(name, type, data.data(), static_cast<DWORD>(data.size()));
   }
   std::vector<BYTE> stored(const char16_t* name) {
     auto value = sim::printerDataValue(kPrinter, name);

@@ -60,10 +60,7 @@ class PpdLookupTest : public ::testing::Test {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
   }
   void writePpd(const std::string& content) { writeFile(ppdPath(), content); }
-  void store(const char16_t* name, DWORD type, const void* data, DWORD size) {
-    BYTE* bytes = static_cast<BYTE*>(const_cast<void*>(data));
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(name), type, bytes, size), static_cast<DWORD>(ERROR_SUCCESS));
-  }
+  void store(const char16_t* name, DWORD type, const void* data, DWORD size) { printer.setData(name, type, data, size); }
   // The records and, unless told otherwise, their exact size.
   void storeFeatures(const std::string& records, std::optional<DWORD> declaredSize = std::nullopt) {
     store(u"FeatureKeyword", REG_BINARY, records.data(), static_cast<DWORD>(records.size()));

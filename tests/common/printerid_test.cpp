@@ -44,9 +44,7 @@ class PrinterIdTest : public ::testing::Test {
     return h;
   }
   void setData(const char16_t* name, DWORD type, const std::vector<BYTE>& data) {
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(name), type, const_cast<BYTE*>(data.data()),
-                              static_cast<DWORD>(data.size())),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    printer.setData(name, type, data.data(), static_cast<DWORD>(data.size()));
   }
   std::u16string storedText(const char16_t* name, const char16_t* printerName = kPrinter) {
     auto value = sim::printerDataValue(printerName, name);

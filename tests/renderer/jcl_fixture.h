@@ -94,17 +94,9 @@ class JclTest : public ::testing::Test {
   DEVMODEW* dm() { return reinterpret_cast<DEVMODEW*>(devmodeBytes.data()); }
   OemDevmode* oem() { return reinterpret_cast<OemDevmode*>(devmodeBytes.data() + sizeof(DEVMODEW)); }
 
-  void storeDword(const char16_t* name, DWORD value) {
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(name), REG_DWORD, reinterpret_cast<BYTE*>(&value), 4),
-              static_cast<DWORD>(ERROR_SUCCESS));
-  }
+  void storeDword(const char16_t* name, DWORD value) { printer.setDword(name, value); }
   void setKind(DWORD kind) { storeDword(u"OEMSupportJCL", kind); }
-  void setCapability(DWORD bits) {
-    BYTE value[16] = {};
-    std::memcpy(value, &bits, sizeof(bits));
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"OEMSupportCapability"), REG_BINARY, value, 16),
-              static_cast<DWORD>(ERROR_SUCCESS));
-  }
+  void setCapability(DWORD bits) { printer.setCapability(bits); }
   void setText(const char* keyword, const char* value) {
     DevmodeValues values(oem(), nullptr, nullptr);
     ASSERT_TRUE(values.setValue(keyword, OEMDM_TYPE_ANSI, value)) << keyword << "=" << value;
