@@ -33,16 +33,6 @@ using testsupport::textBytes;
 class PrinterIdTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(core.attached()); }
-  void TearDown() override {
-    for (HANDLE h : handles) ClosePrinter(h);
-  }
-  HANDLE open(const std::u16string& name) {
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    HANDLE h = nullptr;
-    if (!OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &h, &defaults)) return nullptr;
-    handles.push_back(h);
-    return h;
-  }
   void setData(const char16_t* name, DWORD type, const std::vector<BYTE>& data) {
     printer.setData(name, type, data.data(), static_cast<DWORD>(data.size()));
   }
@@ -54,7 +44,6 @@ class PrinterIdTest : public ::testing::Test {
 
   coretest::CoreHarness core{coretest::logAt(1)};
   TestPrinter printer{{.name = kPrinter, .driver = kDriver, .portName = u"IP_192.168.0.5"}};
-  std::vector<HANDLE> handles;
 };
 
 TEST_F(PrinterIdTest, ExistingIdIsNeverChanged) {
@@ -195,7 +184,7 @@ TEST_F(PrinterIdTest, PortProtocol) {
 
 TEST_F(PrinterIdTest, RawOnlyAttribute) {
   ASSERT_TRUE(sim::addPrinter({.name = kOther, .driverName = kDriver, .attributes = 0x1040}));
-  EXPECT_TRUE(isRawOnlyPrinter(open(kOther)));
+  EXPECT_TRUE(isRawOnlyPrinter(testsupport::PrinterHandle(kOther)));
   EXPECT_FALSE(isRawOnlyPrinter(printer));
   EXPECT_FALSE(isRawOnlyPrinter(nullptr));
 }

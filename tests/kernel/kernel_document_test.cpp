@@ -160,8 +160,7 @@ class KernelDocument : public ::testing::Test {
     printer = kernelPrinter.emplace(TestPrinterOptions{.name = u"K1", .driver = u"Kernel PS", .dataFile = dataFile});
   }
   void setPrinterData(const char16_t* name, DWORD type, std::vector<BYTE> data) {
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(name), type, data.data(), static_cast<DWORD>(data.size())),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    kernelPrinter->setData(name, type, data.data(), static_cast<DWORD>(data.size()));
   }
 
   // EnablePDEV on a device the engine knows (or not), then DrvStartDoc.

@@ -52,17 +52,8 @@ class RenderingFunctionTest : public ::testing::Test {
     system->devMode = devMode.devmode();
     system->jobInfo = &jobInfo;
   }
-  void TearDown() override {
-    function.reset();
-    for (HANDLE h : opened) ClosePrinter(h);
-  }
-  HANDLE open(const char16_t* name) {
-    HANDLE h = nullptr;
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(name), &h, &defaults));
-    opened.push_back(h);
-    return h;
-  }
+  void TearDown() override { function.reset(); }
+  HANDLE open(const char16_t* name) { return *opened.emplace_back(std::make_unique<testsupport::PrinterHandle>(name)); }
   void storeFeatures(HANDLE h, const std::string& records) {
     BYTE* bytes = reinterpret_cast<BYTE*>(const_cast<char*>(records.data()));
     DWORD size = static_cast<DWORD>(records.size());
@@ -95,7 +86,7 @@ class RenderingFunctionTest : public ::testing::Test {
   std::vector<std::string> log;
   std::unique_ptr<RecordingFunction> function{new RecordingFunction("Probe", &log)};
   TestPrinter printer{{.name = kPrinter, .driver = kDriver, .dataFile = u"tvC4150.ppd"}};
-  std::vector<HANDLE> opened;
+  std::vector<std::unique_ptr<testsupport::PrinterHandle>> opened;
 };
 
 TEST_F(RenderingFunctionTest, AttachHoldsTheJobValues) {
