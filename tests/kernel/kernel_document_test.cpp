@@ -26,9 +26,9 @@
 
 #include "driver_settings.h"
 #include "fresh_machine.h"
-#include "test_printer.h"
 #include "host/engine/engine.h"
 #include "renderer/renderingsystem.h"
+#include "test_printer.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // One printer of a driver on the current machine, opened, in one line:
 // `TestPrinter printer;` or `TestPrinter printer{{.dataFile = u"tvC4150.ppd"}};`.
 // Declare it after what makes the machine (FreshMachine, CoreHarness); the
-// handle is closed with the object.
+// handle is closed with the object. More handles of a printer that exists:
+// `testsupport::PrinterHandle`.
 #pragma once
 
 #include <gtest/gtest.h>
