@@ -108,7 +108,7 @@ class TestPrinter : public testsupport::PrinterHandle {
   explicit TestPrinter(TestPrinterOptions options = {}) : m_options(std::move(options)) {
     sim::setAdministrator(!m_options.asUser);
     testsupport::addTestPrinter(m_options);
-    if (m_options.open) open();
+    if (m_options.open && !testing::Test::HasFatalFailure()) open();
   }
 
   void open() {
