@@ -25,7 +25,6 @@ struct TestPrinterOptions {
   std::u16string dataFile = u"KAL4150D.PPD";  // the driver's data file, by name
   bool copyPpd = false;                       // copy dataFile from the model's PPDs into the driver folder
   std::u16string configFile = u"PS5UI.DLL";
-  std::vector<std::u16string> dependentFiles{};
   std::u16string portName = u"FILE:";
   DWORD attributes = 0x00000040;  // PRINTER_ATTRIBUTE_LOCAL
   std::vector<BYTE> devMode{};
@@ -47,10 +46,7 @@ inline void addTestPrinter(const TestPrinterOptions& options) {
     std::filesystem::copy_file(std::filesystem::path(KALP_PPD_DIR) / sim::toUtf8(options.dataFile), target,
                                std::filesystem::copy_options::overwrite_existing);
   }
-  ASSERT_TRUE(sim::addDriver({.name = options.driver,
-                              .dataFile = options.dataFile,
-                              .configFile = options.configFile,
-                              .dependentFiles = options.dependentFiles}));
+  ASSERT_TRUE(sim::addDriver({.name = options.driver, .dataFile = options.dataFile, .configFile = options.configFile}));
   ASSERT_TRUE(sim::addPrinter({.name = options.name,
                                .driverName = options.driver,
                                .portName = options.portName,
