@@ -15,6 +15,7 @@
 #include "common/pdvalue.h"
 #include "common/preconfig.h"
 #include "core_harness.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -373,12 +374,7 @@ TEST(DmValueTest, PublicDevmodeWithRecordIsWrittenInPlace) {
 
 TEST(DmValueTest, OwnedDefaultTakesTheSpecifyDocNameDefaultOfThePrinter) {
   CoreHarness core(kLogErrors);
-  sim::setAdministrator(true);
-  ASSERT_TRUE(sim::addDriver({.name = u"KALP 4150 PS", .dataFile = u"KAL4150D.PPD"}));
-  ASSERT_TRUE(sim::addPrinter({.name = u"KALP 4150", .driverName = u"KALP 4150 PS"}));
-  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE printer = nullptr;
-  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"KALP 4150"), &printer, &defaults));
+  TestPrinter printer;
   struct Case {
     DWORD support;
     BYTE index;
@@ -394,7 +390,6 @@ TEST(DmValueTest, OwnedDefaultTakesTheSpecifyDocNameDefaultOfThePrinter) {
     EXPECT_EQ(values.devmode()->bSpecifyDocName, c.index);
     EXPECT_EQ(readAs(values, "$SpecifyDocName", 9, std::strlen(c.text) + 1, TRUE), ansi(c.text));
   }
-  ClosePrinter(printer);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "common/pdvalue.h"
 #include "common/printerid.h"
 #include "core_harness.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -125,11 +126,6 @@ class JclContextTest : public ::testing::Test {
   void SetUp() override {
     g_fake = {};
     ASSERT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"KAL4150D.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &admin, &defaults));
     ASSERT_TRUE(ensurePrinterId(admin, nullptr));
     devmode.assign(sizeof(DEVMODEW) + OEMDEVMODE_SIZE, 0);
     auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
@@ -140,7 +136,6 @@ class JclContextTest : public ::testing::Test {
     ASSERT_TRUE(setPrinterType(record, kPrinterType));
     ASSERT_TRUE(setPaperSourceCode(record, kPaperSource));
   }
-  void TearDown() override { ClosePrinter(admin); }
 
   const DEVMODEW* dm() const { return reinterpret_cast<const DEVMODEW*>(devmode.data()); }
   std::u16string libraryPath() const { return core.winDir() + u"kalzown32.dll"; }
@@ -150,10 +145,7 @@ class JclContextTest : public ::testing::Test {
   void installFakeModel() {
     ASSERT_NE(sim::registerProcessModule(core.winDir() + u"kalptest.fpl", &kNoResources, modelLookup), nullptr);
   }
-  void storeDword(const char16_t* name, DWORD value) {
-    ASSERT_EQ(SetPrinterDataW(admin, const_cast<LPWSTR>(name), REG_DWORD, reinterpret_cast<BYTE*>(&value), 4),
-              static_cast<DWORD>(ERROR_SUCCESS));
-  }
+  void storeDword(const char16_t* name, DWORD value) { admin.setDword(name, value); }
   std::optional<std::string> ownerString(PDValue& value) {
     JclContext context(dm(), &value, nullptr);
     char buffer[64] = "untouched";
@@ -162,7 +154,7 @@ class JclContextTest : public ::testing::Test {
   }
 
   coretest::CoreHarness core{coretest::Settings(), u"", &kJobTable};
-  HANDLE admin = nullptr;
+  TestPrinter admin{{.name = kPrinter, .driver = kDriver}};
   std::vector<BYTE> devmode;
 };
 

@@ -19,6 +19,7 @@
 #include "common/pdvalue.h"
 #include "common/printerid.h"
 #include "core_harness.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -390,15 +391,9 @@ class JobInfoPrinterTest : public JobInfoTest {
  protected:
   void SetUp() override {
     JobInfoTest::SetUp();
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"KAL4150D.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver, .portName = u"IP_10.1.2.3"}));
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &admin, &defaults));
     ASSERT_TRUE(ensurePrinterId(admin, nullptr));
   }
-  void TearDown() override { ClosePrinter(admin); }
-  HANDLE admin = nullptr;
+  TestPrinter admin{{.name = kPrinter, .driver = kDriver, .portName = u"IP_10.1.2.3"}};
 };
 
 TEST_F(JobInfoPrinterTest, PrinterAndJobFillTheirItems) {

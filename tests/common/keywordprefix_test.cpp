@@ -12,6 +12,7 @@
 
 #include "common/keywordprefix.h"
 #include "core_harness.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -241,13 +242,11 @@ TEST(KeywordPrefixTest, BoundedTranslationForTheHelperProxies) {
 
 TEST(KeywordPrefixTest, FromThePrinterDriver) {
   CoreHarness core;
-  ASSERT_TRUE(sim::addDriver({.name = u"TV C4150 PS", .dataFile = u"tvC4150.ppd"}));
-  ASSERT_TRUE(sim::addPrinter({.name = u"TV C4150", .driverName = u"TV C4150 PS"}));
-  HANDLE printer = nullptr;
-  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"TV C4150"), &printer, nullptr));
-  KeywordPrefix prefix(printer);
-  EXPECT_EQ(toPpd(prefix, "QVHardDisk"), "TVHardDisk");
-  ClosePrinter(printer);
+  {
+    TestPrinter printer{{.name = u"TV C4150", .driver = u"TV C4150 PS", .dataFile = u"tvC4150.ppd", .asUser = true}};
+    KeywordPrefix prefix(printer);
+    EXPECT_EQ(toPpd(prefix, "QVHardDisk"), "TVHardDisk");
+  }
 
   KeywordPrefix none(nullptr);
   EXPECT_FALSE(none.isKnown());

@@ -15,6 +15,7 @@
 #include "common/printerid.h"
 #include "core_harness.h"
 #include "data_bytes.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -28,22 +29,12 @@ class PDValueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"KAL4150D.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &admin, &defaults));
     ASSERT_TRUE(ensurePrinterId(admin, nullptr));
     ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &user, nullptr));
   }
-  void TearDown() override {
-    ClosePrinter(user);
-    ClosePrinter(admin);
-  }
+  void TearDown() override { ClosePrinter(user); }
   void store(const char16_t* name, DWORD type, const std::vector<BYTE>& data) {
-    ASSERT_EQ(SetPrinterDataW(admin, const_cast<LPWSTR>(name), type, const_cast<BYTE*>(data.data()),
-                              static_cast<DWORD>(data.size())),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    admin.setData(name, type, data.data(), static_cast<DWORD>(data.size()));
   }
   std::vector<BYTE> stored(const char16_t* name) {
     auto value = sim::printerDataValue(kPrinter, name);
@@ -51,7 +42,7 @@ class PDValueTest : public ::testing::Test {
   }
 
   coretest::CoreHarness core{coretest::logAt(1)};
-  HANDLE admin = nullptr;
+  TestPrinter admin{{.name = kPrinter, .driver = kDriver}};
   HANDLE user = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "common/devmode.h"
 #include "common/ppdlookup.h"
 #include "core_harness.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -51,15 +52,7 @@ std::string featureRecords(const std::vector<std::pair<std::string, std::string>
 
 class PpdLookupTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = kPpdName}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, &defaults));
-  }
-  void TearDown() override { ClosePrinter(printer); }
+  void SetUp() override { ASSERT_TRUE(core.attached()); }
 
   std::u16string ppdPath() const { return core.winDir() + kPpdName; }
   void writeFile(const std::u16string& winPath, const std::string& content) {
@@ -67,10 +60,7 @@ class PpdLookupTest : public ::testing::Test {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
   }
   void writePpd(const std::string& content) { writeFile(ppdPath(), content); }
-  void store(const char16_t* name, DWORD type, const void* data, DWORD size) {
-    BYTE* bytes = static_cast<BYTE*>(const_cast<void*>(data));
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(name), type, bytes, size), static_cast<DWORD>(ERROR_SUCCESS));
-  }
+  void store(const char16_t* name, DWORD type, const void* data, DWORD size) { printer.setData(name, type, data, size); }
   // The records and, unless told otherwise, their exact size.
   void storeFeatures(const std::string& records, std::optional<DWORD> declaredSize = std::nullopt) {
     store(u"FeatureKeyword", REG_BINARY, records.data(), static_cast<DWORD>(records.size()));
@@ -89,7 +79,7 @@ class PpdLookupTest : public ::testing::Test {
   // A private heap with a maximum, as "MaxHeapSize" gives one: no lookup may
   // take more than the printer data it reads.
   coretest::CoreHarness core{coretest::Settings().maxHeap(16u << 20), {}, &kModelTable};
-  HANDLE printer = nullptr;
+  TestPrinter printer{{.name = kPrinter, .driver = kDriver, .dataFile = kPpdName}};
 };
 
 TEST_F(PpdLookupTest, PpdPathIsTheDriversDataFile) {

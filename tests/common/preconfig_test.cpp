@@ -13,6 +13,7 @@
 
 #include "common/preconfig.h"
 #include "core_harness.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -30,13 +31,7 @@ struct Expected {
 
 class PreConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_core.attached());
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"qvc4150.ppd"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &m_printer, nullptr));
-  }
-  void TearDown() override { ClosePrinter(m_printer); }
+  void SetUp() override { ASSERT_TRUE(m_core.attached()); }
 
   void writeConfig(const std::string& text) {
     std::ofstream out(coretest::hostPath(m_core.winDir() + u"kalptest.cfg"), std::ios::binary);
@@ -54,7 +49,7 @@ class PreConfigTest : public ::testing::Test {
   }
 
   CoreHarness m_core{coretest::logAt(1)};
-  HANDLE m_printer = nullptr;
+  TestPrinter m_printer{{.name = kPrinter, .driver = kDriver, .dataFile = u"qvc4150.ppd", .asUser = true}};
 };
 
 TEST_F(PreConfigTest, SectionNameFromTheDriver) {

@@ -17,6 +17,7 @@
 #include "common/printerid.h"
 #include "core_harness.h"
 #include "damaged_printer_ids.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -31,28 +32,9 @@ using testsupport::textBytes;
 
 class PrinterIdTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"KAL4150D.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver, .portName = u"IP_192.168.0.5"}));
-    printer = open(kPrinter);
-    ASSERT_NE(printer, nullptr);
-  }
-  void TearDown() override {
-    for (HANDLE h : handles) ClosePrinter(h);
-  }
-  HANDLE open(const std::u16string& name) {
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    HANDLE h = nullptr;
-    if (!OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &h, &defaults)) return nullptr;
-    handles.push_back(h);
-    return h;
-  }
+  void SetUp() override { ASSERT_TRUE(core.attached()); }
   void setData(const char16_t* name, DWORD type, const std::vector<BYTE>& data) {
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(name), type, const_cast<BYTE*>(data.data()),
-                              static_cast<DWORD>(data.size())),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    printer.setData(name, type, data.data(), static_cast<DWORD>(data.size()));
   }
   std::u16string storedText(const char16_t* name, const char16_t* printerName = kPrinter) {
     auto value = sim::printerDataValue(printerName, name);
@@ -61,8 +43,7 @@ class PrinterIdTest : public ::testing::Test {
   }
 
   coretest::CoreHarness core{coretest::logAt(1)};
-  HANDLE printer = nullptr;
-  std::vector<HANDLE> handles;
+  TestPrinter printer{{.name = kPrinter, .driver = kDriver, .portName = u"IP_192.168.0.5"}};
 };
 
 TEST_F(PrinterIdTest, ExistingIdIsNeverChanged) {
@@ -203,7 +184,7 @@ TEST_F(PrinterIdTest, PortProtocol) {
 
 TEST_F(PrinterIdTest, RawOnlyAttribute) {
   ASSERT_TRUE(sim::addPrinter({.name = kOther, .driverName = kDriver, .attributes = 0x1040}));
-  EXPECT_TRUE(isRawOnlyPrinter(open(kOther)));
+  EXPECT_TRUE(isRawOnlyPrinter(testsupport::PrinterHandle(kOther)));
   EXPECT_FALSE(isRawOnlyPrinter(printer));
   EXPECT_FALSE(isRawOnlyPrinter(nullptr));
 }

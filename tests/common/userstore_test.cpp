@@ -14,6 +14,7 @@
 #include "common/printerid.h"
 #include "common/userstore.h"
 #include "core_harness.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -28,15 +29,9 @@ class UserStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"KAL4150D.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, &defaults));
     GUID guid = kGuid;
     ASSERT_TRUE(ensurePrinterId(printer, &guid));
   }
-  void TearDown() override { ClosePrinter(printer); }
 
   static std::u16string keyOf(const std::u16string& id) { return std::u16string(kRoot) + id; }
   static bool keyExists(const std::u16string& id) {
@@ -64,7 +59,7 @@ class UserStoreTest : public ::testing::Test {
   }
 
   coretest::CoreHarness core{coretest::logAt(1)};
-  HANDLE printer = nullptr;
+  TestPrinter printer{{.name = kPrinter, .driver = kDriver}};
 };
 
 TEST_F(UserStoreTest, RootPathNeedsRoomForTheSuffix) {

@@ -8,7 +8,6 @@
 #include <windows.h>
 #include <winspool.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -78,31 +77,16 @@ struct JobRequest {
 // The printer installed and initialised as the spooler does; its data may change afterwards.
 class E2eTest : public printer_test::OpenedPrinterTest {
  protected:
-  void setData(const char16_t* name, DWORD value) {
-    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(name), REG_DWORD, reinterpret_cast<BYTE*>(&value), 4),
-              static_cast<DWORD>(ERROR_SUCCESS));
-  }
-  void setText(const char16_t* name, std::u16string_view text) {
-    std::u16string value(text);
-    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(name), REG_SZ, reinterpret_cast<BYTE*>(value.data()),
-                              static_cast<DWORD>((value.size() + 1) * 2)),
-              static_cast<DWORD>(ERROR_SUCCESS));
-  }
+  void setData(const char16_t* name, DWORD value) { installed_->setDword(name, value); }
+  void setText(const char16_t* name, std::u16string_view text) { installed_->setText(name, std::u16string(text)); }
   // A REG_MULTI_SZ value: each line with its terminator, then one more.
   void setLines(const char16_t* name, const std::vector<std::u16string>& lines) {
     std::u16string value;
     for (const auto& line : lines) value += line + u'\0';
     value += u'\0';
-    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(name), REG_MULTI_SZ, reinterpret_cast<BYTE*>(value.data()),
-                              static_cast<DWORD>(value.size() * 2)),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    installed_->setData(name, REG_MULTI_SZ, value.data(), static_cast<DWORD>(value.size() * 2));
   }
-  void setCapability(DWORD bits) {
-    BYTE value[16] = {};
-    std::memcpy(value, &bits, sizeof(bits));
-    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"OEMSupportCapability"), REG_BINARY, value, 16),
-              static_cast<DWORD>(ERROR_SUCCESS));
-  }
+  void setCapability(DWORD bits) { installed_->setCapability(bits); }
   // The job-control frame: dialect, capability bits and job-owner mode.
   void setJobControl(DWORD kind, DWORD capability = 0, DWORD ownerMode = 0) {
     setData(u"OEMSupportJCL", kind);
@@ -114,9 +98,7 @@ class E2eTest : public printer_test::OpenedPrinterTest {
   // The installable hard disk, as the core driver keeps installable options.
   void fitHardDisk() {
     static constexpr char kRecords[] = "QVHardDisk\0True\0\nTVHardDisk\0True\0\n";
-    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"FeatureKeyword"), REG_BINARY,
-                              reinterpret_cast<BYTE*>(const_cast<char*>(kRecords)), sizeof(kRecords)),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    installed_->setData(u"FeatureKeyword", REG_BINARY, kRecords, sizeof(kRecords));
     setData(u"FeatureKeywordSize", sizeof(kRecords));
   }
   // The printer's "%CtrlDAfter", kept as the core driver keeps it.

@@ -11,12 +11,13 @@
 #include <windows.h>
 #include <winspool.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fresh_machine.h"
 #include "host/coreui/printerui.h"
+#include "test_printer.h"
 
 namespace printer_test {
 
@@ -26,16 +27,15 @@ inline constexpr char16_t kPerUserKey[] = u"Software\\Tevra\\Tevra PostScript Pr
 
 class PrinterTest : public testing::Test {
  protected:
-  // The printer with `ppd` as its data file, not yet opened.
+  // The printer with `ppd` as its data file, not yet opened, in the spooler's
+  // process (an administrator's).
   void install(const char* ppd = "TVLP4150.PPD") {
-    sim::installModules();
-    const std::u16string dataFile = sim::toUtf16(ppd);
-    std::filesystem::path target;
-    ASSERT_TRUE(machine_->toHostPath(machine_->driverDir() + dataFile, target));
-    std::filesystem::copy_file(std::string(KALP_PPD_DIR) + "/" + ppd, target);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = dataFile}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-    sim::setAdministrator(true);  // the spooler's process
+    installed_.emplace(TestPrinterOptions{.name = kPrinter,
+                                          .driver = kDriver,
+                                          .dataFile = sim::toUtf16(ppd),
+                                          .copyPpd = true,
+                                          .allModules = true,
+                                          .open = false});
   }
   void open(const char* ppd = "TVLP4150.PPD") {
     install(ppd);
@@ -49,6 +49,7 @@ class PrinterTest : public testing::Test {
   }
 
   FreshMachine machine_;
+  std::optional<TestPrinter> installed_;
   std::unique_ptr<host::coreui::PrinterUI> ui_;
 };
 
@@ -63,11 +64,8 @@ class OpenedPrinterTest : public PrinterTest {
     std::string stored;
     ASSERT_TRUE(ui_->storeDefaultDevmode(stored)) << stored;
     ui_.reset();
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer_, &defaults));
-  }
-  void TearDown() override {
-    if (printer_) ClosePrinter(printer_);
+    installed_->open();
+    printer_ = *installed_;
   }
 
   HANDLE printer_ = nullptr;

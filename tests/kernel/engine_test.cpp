@@ -13,23 +13,12 @@
 #include <vector>
 
 #include "fresh_machine.h"
+#include "test_printer.h"
 #include "host/engine/engine.h"
 
 namespace {
 
-HANDLE openPrinter(const std::u16string& name) {
-  HANDLE h = nullptr;
-  std::u16string copy = name;
-  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  EXPECT_TRUE(OpenPrinterW(copy.data(), &h, &defaults));
-  return h;
-}
-
-void addPrinter() {
-  ASSERT_TRUE(sim::addDriver({.name = u"Test PS", .dataFile = u"TVP4500.PPD"}));
-  ASSERT_TRUE(sim::addPrinter({.name = u"P1", .driverName = u"Test PS"}));
-  sim::setAdministrator(true);
-}
+const TestPrinterOptions kPrinter{.name = u"P1", .driver = u"Test PS", .dataFile = u"TVP4500.PPD"};
 
 TEST(EngineMemory, BlocksCarryTheirTagAndFillByFlag) {
   FreshMachine machine;
@@ -97,8 +86,7 @@ TEST(EngineSemaphore, IsReentrantAndCanBeMadeToFail) {
 TEST(EnginePrinterData, AnswersTheSpoolersResultAndSize) {
   FreshMachine machine;
   engine::reset();
-  addPrinter();
-  HANDLE h = openPrinter(u"P1");
+  TestPrinter h{kPrinter};
   DWORD dwValue = 0x1234;
   std::u16string name = u"OEMDisablePSFeatures";
   ASSERT_EQ(SetPrinterDataW(h, name.data(), REG_DWORD, reinterpret_cast<BYTE*>(&dwValue), 4), ERROR_SUCCESS);
@@ -122,14 +110,12 @@ TEST(EnginePrinterData, AnswersTheSpoolersResultAndSize) {
     EXPECT_EQ(dwNeeded, c.needed) << c.size;
     EXPECT_EQ(dwOut, c.value) << c.size;
   }
-  ClosePrinter(h);
 }
 
 TEST(EngineDevice, DataFileNameIsThePrintersDriverDataFile) {
   FreshMachine machine;
   engine::reset();
-  addPrinter();
-  HANDLE h = openPrinter(u"P1");
+  TestPrinter h{kPrinter};
   HDEV hdev = reinterpret_cast<HDEV>(static_cast<uintptr_t>(0x10));
   EXPECT_EQ(EngGetPrinterDataFileName(hdev), nullptr);
   engine::bindDevice(hdev, h);
@@ -138,7 +124,6 @@ TEST(EngineDevice, DataFileNameIsThePrintersDriverDataFile) {
   std::u16string file(pszFile);
   EXPECT_TRUE(file.ends_with(u"\\TVP4500.PPD")) << std::string(file.begin(), file.end());
   engine::unbindDevice(hdev);
-  ClosePrinter(h);
 }
 
 TEST(EngineWrite, GoesThroughTheHookOneCallForOneCall) {

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "fresh_machine.h"
 #include "host/engine/engine.h"
 #include "renderer/renderingsystem.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -145,7 +147,7 @@ class KernelDocument : public ::testing::Test {
       plugin->DisableDriver();
       plugin->Release();
     }
-    if (printer) ClosePrinter(printer);
+    kernelPrinter.reset();
     if (module) {
       auto initialize = reinterpret_cast<DllInitializeFn>(GetProcAddress(module, "DllInitialize"));
       initialize(0);
@@ -155,15 +157,10 @@ class KernelDocument : public ::testing::Test {
   }
 
   void addPrinter(const std::u16string& dataFile) {
-    ASSERT_TRUE(sim::addDriver({.name = u"Kernel PS", .dataFile = dataFile}));
-    ASSERT_TRUE(sim::addPrinter({.name = u"K1", .driverName = u"Kernel PS"}));
-    sim::setAdministrator(true);
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"K1"), &printer, &defaults));
+    printer = kernelPrinter.emplace(TestPrinterOptions{.name = u"K1", .driver = u"Kernel PS", .dataFile = dataFile});
   }
   void setPrinterData(const char16_t* name, DWORD type, std::vector<BYTE> data) {
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(name), type, data.data(), static_cast<DWORD>(data.size())),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    kernelPrinter->setData(name, type, data.data(), static_cast<DWORD>(data.size()));
   }
 
   // EnablePDEV on a device the engine knows (or not), then DrvStartDoc.
@@ -222,6 +219,7 @@ class KernelDocument : public ::testing::Test {
   HMODULE module = nullptr;
   IPrintOemPS2* plugin = nullptr;
   FakeCore core;
+  std::optional<TestPrinter> kernelPrinter;
   HANDLE printer = nullptr;
   DEVOBJ dev{};
   SURFOBJ surface{};

@@ -14,6 +14,7 @@
 
 #include "fresh_machine.h"
 #include "regstate_support.h"
+#include "test_printer.h"
 
 namespace fs = std::filesystem;
 using namespace regstate;
@@ -119,9 +120,8 @@ TEST(RegStateTest, EveryNameThePlatformTakesComesBack) {
       }
       RegCloseKey(key);
     }
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = u"Names PS", .dataFile = u"NAMES.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = u"Front\nDesk \"A\" [2]", .driverName = u"Names PS"}));
+    TestPrinter named{
+        {.name = u"Front\nDesk \"A\" [2]", .driver = u"Names PS", .dataFile = u"NAMES.PPD", .open = false}};
     before = dumpAll();
     std::string error;
     ASSERT_TRUE(sim::saveMachineState(folder.path, error)) << error;

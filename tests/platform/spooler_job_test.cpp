@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fresh_machine.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ DWORD err(DWORD code) { return code; }
 class SpoolerJob : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"KAL4150D.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver, .portName = u"FILE:"}));
+    testsupport::addTestPrinter(
+        {.name = kPrinter, .driver = kDriver, .dataFile = u"KAL4150D.PPD", .portName = u"FILE:"});
   }
   void TearDown() override {
     for (HANDLE h : m_handles) ClosePrinter(h);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fresh_machine.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ static_assert(offsetof(FORM_INFO_1W, Size) == 2 * sizeof(void*) && sizeof(FORM_I
 class SpoolerUi : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"KAL9011J.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver, .portName = u"IP_10.0.0.7"}));
+    testsupport::addTestPrinter(
+        {.name = kPrinter, .driver = kDriver, .dataFile = u"KAL9011J.PPD", .portName = u"IP_10.0.0.7"});
   }
   void TearDown() override {
     for (HANDLE h : handles) ClosePrinter(h);

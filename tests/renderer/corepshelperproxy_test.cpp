@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "renderer_harness.h"
+#include "test_printer.h"
 #include "renderer/plugin/corepshelperproxy.h"
 
 namespace {
@@ -25,10 +26,8 @@ class CorePSHelperProxyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(core.attached());
-    ASSERT_TRUE(sim::addDriver({.name = u"TV C4150 PS", .dataFile = u"tvC4150.ppd"}));
-    ASSERT_TRUE(sim::addDriver({.name = u"QV C4150 PS", .dataFile = u"qvC4150.ppd"}));
-    ASSERT_TRUE(sim::addPrinter({.name = u"TV C4150", .driverName = u"TV C4150 PS"}));
-    ASSERT_TRUE(sim::addPrinter({.name = u"QV C4150", .driverName = u"QV C4150 PS"}));
+    testsupport::addTestPrinter({.name = u"TV C4150", .driver = u"TV C4150 PS", .dataFile = u"tvC4150.ppd"});
+    testsupport::addTestPrinter({.name = u"QV C4150", .driver = u"QV C4150 PS", .dataFile = u"qvC4150.ppd"});
   }
   void TearDown() override {
     proxy.reset();
@@ -138,8 +137,7 @@ TEST_F(CorePSHelperProxyTest, DescriptionPrefixedQVRewritesNothing) {
 }
 
 TEST_F(CorePSHelperProxyTest, ADescriptionNameWithoutAPrefixRewritesNothing) {
-  ASSERT_TRUE(sim::addDriver({.name = u"Short PS", .dataFile = u"T.PPD"}));
-  ASSERT_TRUE(sim::addPrinter({.name = u"Short", .driverName = u"Short PS"}));
+  testsupport::addTestPrinter({.name = u"Short", .driver = u"Short PS", .dataFile = u"T.PPD"});
   CorePSHelperProxy* p = over(u"Short", &helper);
   EXPECT_FALSE(p->isTranslating());
   helper.answer = bytes("TVSignature\0On\0\0", 16);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "renderer_harness.h"
+#include "test_printer.h"
 #include "common/devmode.h"
 #include "common/pdvalue.h"
 #include "renderer/plugin/ddihook.h"
@@ -101,9 +102,6 @@ class Flow {
  public:
   explicit Flow(bool deferred) {
     g_driverCalls = &driverCalls;
-    sim::addDriver({.name = u"Flow Driver", .dataFile = u"QVFLOW.PPD"});
-    sim::addPrinter({.name = u"Flow", .driverName = u"Flow Driver"});
-    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Flow"), &printer, nullptr));
     if (!deferred) {
       sim::setAdministrator(true);
       PDValue value(printer);
@@ -126,7 +124,6 @@ class Flow {
     system->DisablePDEV(&dev);
     system->DisableDriver();
     system->Release();
-    ClosePrinter(printer);
     g_driverCalls = nullptr;
   }
 
@@ -178,7 +175,8 @@ class Flow {
 
   rendertest::CoreContext context;
   std::vector<std::string> driverCalls;
-  HANDLE printer = nullptr;
+  // Opened by a user; a flow that is not deferred is an administrator's afterwards.
+  TestPrinter printer{{.name = u"Flow", .driver = u"Flow Driver", .dataFile = u"QVFLOW.PPD", .asUser = true}};
   rendertest::TestDevMode devmode;
   TestSystem* system = nullptr;
   FakeCore core;

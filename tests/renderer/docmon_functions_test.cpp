@@ -23,6 +23,7 @@
 #include "renderer/docmonfunctions.h"
 #include "renderer/functioncontainer.h"
 #include "renderer_harness.h"
+#include "test_printer.h"
 #include "tests/common/fixtures/docmon_sim_host.h"
 
 namespace {
@@ -38,11 +39,6 @@ const DWORD kMonitorCapability = 0x2;
 struct Job {
   explicit Job(bool passThrough = true, DWORD capability = kMonitorCapability, bool useMonitor = true) {
     EXPECT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    EXPECT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"tvC4150.ppd"}));
-    EXPECT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, &defaults));
     PDValue data(printer);
     EXPECT_TRUE(passThrough ? data.disablePsFeature(0) : data.enablePsFeature(0));
     EXPECT_TRUE(data.setCapability(capability));
@@ -59,10 +55,7 @@ struct Job {
     system->jobInfo = &jobInfo;
     system->devObj = &devObj;
   }
-  ~Job() {
-    monitor.reset();
-    if (printer) ClosePrinter(printer);
-  }
+  ~Job() { monitor.reset(); }
   DEVMODEW* devmode() { return reinterpret_cast<DEVMODEW*>(bytes.data()); }
   OemDevmode* oem() { return reinterpret_cast<OemDevmode*>(bytes.data() + sizeof(DEVMODEW)); }
   std::string monitorId() const {
@@ -71,7 +64,7 @@ struct Job {
   HRESULT start() { return monitor->initialize(system->renderingSystemPart()); }
 
   CoreContext core{3};
-  HANDLE printer = nullptr;
+  TestPrinter printer{{.name = kPrinter, .driver = kDriver, .dataFile = u"tvC4150.ppd"}};
   std::vector<BYTE> bytes = std::vector<BYTE>(sizeof(DEVMODEW) + OEMDEVMODE_SIZE);
   DEVOBJ devObj = {sizeof(DEVOBJ), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   JobInfo jobInfo;

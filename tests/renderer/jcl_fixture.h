@@ -25,6 +25,7 @@
 #include "common/pdvalue.h"
 #include "renderer/jclhandler.h"
 #include "renderer_harness.h"
+#include "test_printer.h"
 
 namespace jcltest {
 
@@ -65,11 +66,6 @@ class JclTest : public ::testing::Test {
     ASSERT_NE(sim::registerProcessModule(sim::Machine::current().driverDir() + u"kalpdrvj.fpl", &kNoResources,
                                          modelLookup),
               nullptr);
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"KAL4150D.PPD"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, &defaults));
     devmodeBytes.assign(sizeof(DEVMODEW) + OEMDEVMODE_SIZE, 0);
     dm()->dmSize = sizeof(DEVMODEW);
     dm()->dmDriverExtra = OEMDEVMODE_SIZE;
@@ -94,24 +90,13 @@ class JclTest : public ::testing::Test {
     system->devObj = &devObj;
     system->driver = &driver;
   }
-  void TearDown() override {
-    ClosePrinter(printer);
-  }
 
   DEVMODEW* dm() { return reinterpret_cast<DEVMODEW*>(devmodeBytes.data()); }
   OemDevmode* oem() { return reinterpret_cast<OemDevmode*>(devmodeBytes.data() + sizeof(DEVMODEW)); }
 
-  void storeDword(const char16_t* name, DWORD value) {
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(name), REG_DWORD, reinterpret_cast<BYTE*>(&value), 4),
-              static_cast<DWORD>(ERROR_SUCCESS));
-  }
+  void storeDword(const char16_t* name, DWORD value) { printer.setDword(name, value); }
   void setKind(DWORD kind) { storeDword(u"OEMSupportJCL", kind); }
-  void setCapability(DWORD bits) {
-    BYTE value[16] = {};
-    std::memcpy(value, &bits, sizeof(bits));
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"OEMSupportCapability"), REG_BINARY, value, 16),
-              static_cast<DWORD>(ERROR_SUCCESS));
-  }
+  void setCapability(DWORD bits) { printer.setCapability(bits); }
   void setText(const char* keyword, const char* value) {
     DevmodeValues values(oem(), nullptr, nullptr);
     ASSERT_TRUE(values.setValue(keyword, OEMDM_TYPE_ANSI, value)) << keyword << "=" << value;
@@ -157,7 +142,7 @@ class JclTest : public ::testing::Test {
   std::string header() { return runJob().header; }
 
   rendertest::CoreContext core;
-  HANDLE printer = nullptr;
+  TestPrinter printer{{.name = kPrinter, .driver = kDriver}};
   std::vector<BYTE> devmodeBytes;
   std::unique_ptr<JobInfo> job;
   DEVOBJ devObj{};

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "common/pdvalue.h"
 #include "renderer/plugin/rfpsprocserver.h"
 #include "renderer_harness.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -104,12 +106,8 @@ class Job {
  public:
   explicit Job(const char16_t* printerName = kPrinter) {
     EXPECT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    EXPECT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"tvC4150.ppd"}));
-    EXPECT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
     EXPECT_TRUE(sim::addPrinter({.name = kRawPrinter, .driverName = kDriver, .attributes = 0x40 | kRawOnly}));
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(printerName), &printer, &defaults));
+    printer = opened.emplace(printerName);
     devmode()->dmSize = sizeof(DEVMODEW);
     devmode()->dmDriverExtra = OEMDEVMODE_SIZE;
     devmode()->dmOrientation = 1;
@@ -129,7 +127,7 @@ class Job {
   }
   ~Job() {
     server.reset();
-    if (printer) ClosePrinter(printer);
+    opened.reset();
   }
 
   DEVMODEW* devmode() { return reinterpret_cast<DEVMODEW*>(bytes.data()); }
@@ -159,6 +157,8 @@ class Job {
   }
 
   CoreContext core{1};
+  TestPrinter installed{{.name = kPrinter, .driver = kDriver, .dataFile = u"tvC4150.ppd", .open = false}};
+  std::optional<testsupport::PrinterHandle> opened;  // the printer the job is on
   HANDLE printer = nullptr;
   std::vector<BYTE> bytes = std::vector<BYTE>(sizeof(DEVMODEW) + OEMDEVMODE_SIZE);
   DevmodeValues values{oem(), nullptr, nullptr};

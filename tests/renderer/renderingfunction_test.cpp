@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "renderer_harness.h"
+#include "test_printer.h"
 #include "common/devmode.h"
 #include "renderer/renderingfunction.h"
 
@@ -46,26 +47,13 @@ class RenderingFunctionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(core.attached());
-    sim::setAdministrator(true);
-    ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = u"tvC4150.ppd"}));
-    ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
     ASSERT_TRUE(sim::addPrinter({.name = kRawPrinter, .driverName = kDriver, .attributes = 0x40 | kRawOnly}));
-    printer = open(kPrinter);
     system->printer = printer;
     system->devMode = devMode.devmode();
     system->jobInfo = &jobInfo;
   }
-  void TearDown() override {
-    function.reset();
-    for (HANDLE h : opened) ClosePrinter(h);
-  }
-  HANDLE open(const char16_t* name) {
-    HANDLE h = nullptr;
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(name), &h, &defaults));
-    opened.push_back(h);
-    return h;
-  }
+  void TearDown() override { function.reset(); }
+  HANDLE open(const char16_t* name) { return *opened.emplace_back(std::make_unique<testsupport::PrinterHandle>(name)); }
   void storeFeatures(HANDLE h, const std::string& records) {
     BYTE* bytes = reinterpret_cast<BYTE*>(const_cast<char*>(records.data()));
     DWORD size = static_cast<DWORD>(records.size());
@@ -97,8 +85,8 @@ class RenderingFunctionTest : public ::testing::Test {
   Owned<FakeRenderingSystem> system{new FakeRenderingSystem(RENDERING_MODE_SPOOLER)};
   std::vector<std::string> log;
   std::unique_ptr<RecordingFunction> function{new RecordingFunction("Probe", &log)};
-  HANDLE printer = nullptr;
-  std::vector<HANDLE> opened;
+  TestPrinter printer{{.name = kPrinter, .driver = kDriver, .dataFile = u"tvC4150.ppd"}};
+  std::vector<std::unique_ptr<testsupport::PrinterHandle>> opened;
 };
 
 TEST_F(RenderingFunctionTest, AttachHoldsTheJobValues) {

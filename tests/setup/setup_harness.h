@@ -17,6 +17,7 @@
 #include "data_bytes.h"
 #include "fresh_machine.h"
 #include "setup/kalpdrvz.h"
+#include "test_printer.h"
 
 namespace setuptest {
 
@@ -62,13 +63,7 @@ class SetupHelperTest : public ::testing::Test {
   }
   // Stores a value as another program might have left it.
   static void storeIdValue(DWORD type, const std::vector<BYTE>& data, const char16_t* printer = kPrinterW) {
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    HANDLE h = nullptr;
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(printer), &h, &defaults));
-    ASSERT_EQ(SetPrinterDataW(h, const_cast<LPWSTR>(kIdValue), type, const_cast<BYTE*>(data.data()),
-                              static_cast<DWORD>(data.size())),
-              static_cast<DWORD>(ERROR_SUCCESS));
-    ClosePrinter(h);
+    testsupport::PrinterHandle(printer).setData(kIdValue, type, data.data(), static_cast<DWORD>(data.size()));
   }
   static std::vector<BYTE> textBytes(std::u16string_view text, bool terminated = true) {
     return testsupport::textBytes(text, terminated);

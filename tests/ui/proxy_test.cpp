@@ -268,11 +268,13 @@ class ProxyPrefixTest : public ::testing::TestWithParam<PrefixCase> {};
 TEST_P(ProxyPrefixTest, TheDescriptionsNameDecides) {
   FreshMachine machine;
   AttachedCore attached;
-  ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = sim::toUtf16(GetParam().dataFile)}));
-  ASSERT_TRUE(sim::addPrinter({.name = kPrinter, .driverName = kDriver}));
-  Printer printer(kPrinter, PRINTER_ACCESS_USE);
+  TestPrinter printer{{.name = kPrinter,
+                       .driver = kDriver,
+                       .dataFile = sim::toUtf16(GetParam().dataFile),
+                       .asUser = true,
+                       .access = PRINTER_ACCESS_USE}};
   FakeCore core;
-  std::unique_ptr<CoreUIHelperProxy> proxy(CoreUIHelperProxy::create(printer.get(), &core));
+  std::unique_ptr<CoreUIHelperProxy> proxy(CoreUIHelperProxy::create(printer, &core));
   ASSERT_NE(proxy, nullptr);
   EXPECT_EQ(proxy->translates(), GetParam().translates);
   std::string buffer = sized("");

@@ -21,6 +21,7 @@
 
 #include "driver_settings.h"
 #include "fresh_machine.h"
+#include "test_printer.h"
 
 namespace uitest {
 
@@ -40,58 +41,33 @@ inline std::filesystem::path hostPath(const std::u16string& winPath) {
 // The printer description into the driver folder, the driver and its printer.
 inline void addModelPrinter(const std::string& ppd, const std::u16string& printer = kPrinter,
                             std::vector<BYTE> devMode = {}) {
-  const std::u16string dir = sim::Machine::current().driverDir();
-  std::filesystem::copy_file(std::filesystem::path(KALP_PPD_DIR) / ppd, hostPath(dir + sim::toUtf16(ppd)),
-                             std::filesystem::copy_options::overwrite_existing);
-  ASSERT_TRUE(sim::addDriver({.name = kDriver, .dataFile = sim::toUtf16(ppd), .configFile = u"kalpdrvu.dll"}));
-  ASSERT_TRUE(sim::addPrinter({.name = printer, .driverName = kDriver, .devMode = std::move(devMode)}));
+  testsupport::addTestPrinter({.name = printer,
+                               .driver = kDriver,
+                               .dataFile = sim::toUtf16(ppd),
+                               .copyPpd = true,
+                               .configFile = u"kalpdrvu.dll",
+                               .devMode = std::move(devMode)});
 }
 
 using testsupport::setDebugLevel;
 
-// An open printer handle, closed with the object.
-class Printer {
+// An open printer handle, closed with the object; the records the tests read.
+class Printer : public testsupport::PrinterHandle {
  public:
-  explicit Printer(std::u16string name = kPrinter, DWORD access = PRINTER_ALL_ACCESS) {
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
-    EXPECT_TRUE(OpenPrinterW(name.data(), &m_handle, &defaults)) << GetLastError();
-  }
-  ~Printer() {
-    if (m_handle) ClosePrinter(m_handle);
-  }
-  Printer(const Printer&) = delete;
-  Printer& operator=(const Printer&) = delete;
-  HANDLE get() const { return m_handle; }
+  explicit Printer(std::u16string name = kPrinter, DWORD access = PRINTER_ALL_ACCESS) : PrinterHandle(name, access) {}
 
-  void setData(const char16_t* name, DWORD type, const void* data, DWORD size) const {
-    ASSERT_EQ(
-        SetPrinterDataW(m_handle, const_cast<LPWSTR>(name), type, static_cast<LPBYTE>(const_cast<void*>(data)), size),
-        static_cast<DWORD>(ERROR_SUCCESS));
-  }
-  void setDword(const char16_t* name, DWORD value) const { setData(name, REG_DWORD, &value, sizeof(value)); }
-  void setText(const char16_t* name, const std::u16string& text) const {
-    setData(name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
-  }
-  void setCapability(DWORD capability) const {
-    BYTE value[16] = {};
-    std::memcpy(value, &capability, sizeof(capability));
-    setData(u"OEMSupportCapability", REG_BINARY, value, sizeof(value));
-  }
   DWORD attributes() const {
     DWORD needed = 0;
-    GetPrinterW(m_handle, 2, nullptr, 0, &needed);
+    GetPrinterW(get(), 2, nullptr, 0, &needed);
     std::vector<BYTE> buffer(needed);
-    EXPECT_TRUE(GetPrinterW(m_handle, 2, buffer.data(), needed, &needed));
+    EXPECT_TRUE(GetPrinterW(get(), 2, buffer.data(), needed, &needed));
     return reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data())->Attributes;
   }
   DWORD recordSize() const {
     DWORD needed = 0;
-    GetPrinterW(m_handle, 2, nullptr, 0, &needed);
+    GetPrinterW(get(), 2, nullptr, 0, &needed);
     return needed;
   }
-
- private:
-  HANDLE m_handle = nullptr;
 };
 
 // What the printer data holds, read past the spooler's handles.
