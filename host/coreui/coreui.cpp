@@ -82,7 +82,8 @@ STDMETHODIMP CoreUI::DrvGetDriverSetting(PVOID pci, PCSTR Feature, PVOID pOutput
     HRESULT hr;
     if (isPredefined(Feature)) {
       hr = predefinedSetting(reinterpret_cast<UINT_PTR>(Feature), pOutput, cbSize, pcbNeeded);
-      if (pdwOptionsReturned && SUCCEEDED(hr)) *pdwOptionsReturned = 0;
+      // A predefined setting is one value, counted as one option.
+      if (pdwOptionsReturned && SUCCEEDED(hr)) *pdwOptionsReturned = 1;
     } else {
       auto option = m_settings.value(Feature);
       if (!option) {

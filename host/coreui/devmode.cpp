@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/coreui/featurekeyword.h"
 #include "host/coreui/plugin.h"
 #include "host/coreui/publicfields.h"
 
@@ -278,6 +279,9 @@ std::optional<std::vector<BYTE>> DevmodeBuilder::merge(const DEVMODEW* in, size_
   }
   settings.reset();
   readSettings(*from.pub, from.pub->dmSize, from.core, settings);
+  // Installable options belong to the printer, whatever the DEVMODE says; damaged records leave the defaults.
+  std::string problem;
+  takePrinterSticky(m_printer, settings, problem);
   auto out = buildDefault(settings, error);
   if (!out) return std::nullopt;
   DevmodeParts to = partsOf(*out);

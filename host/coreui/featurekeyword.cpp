@@ -122,4 +122,13 @@ std::vector<FeatureOption> printerStickyOptions(const PpdModel& model, const std
   return out;
 }
 
+bool takePrinterSticky(HANDLE printer, FeatureSettings& settings, std::string& problem) {
+  auto records = readFeatureKeywords(printer, problem);
+  const bool taken = records.has_value();
+  if (!taken) records.emplace();
+  // "%CtrlDAfter" is no feature of the session; set() passes it over.
+  for (const auto& [feature, option] : printerStickyOptions(settings.model(), *records)) settings.set(feature, option);
+  return taken;
+}
+
 }  // namespace host::coreui

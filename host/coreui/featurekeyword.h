@@ -43,4 +43,10 @@ bool writeFeatureKeywords(HANDLE printer, const std::vector<FeatureOption>& reco
 // default.
 std::vector<FeatureOption> printerStickyOptions(const PpdModel& model, const std::vector<FeatureOption>& records);
 
+// The printer's installable options set in a session's working options, so
+// that its constraints see the printer as it is equipped. Damaged records are
+// refused whole: the PPD's defaults apply and false comes back with the reason
+// (the caller tells its user, as drvhost does in one line).
+bool takePrinterSticky(HANDLE printer, FeatureSettings& settings, std::string& problem);
+
 }  // namespace host::coreui

@@ -31,10 +31,7 @@ struct DriverFeatureSpec {
 const std::vector<DriverFeatureSpec>& driverFeatureSpecs() {
   static const std::vector<DriverFeatureSpec> specs = {
       {"%Orientation", u"Orientation", {"Portrait", "Landscape", "RotatedLandscape"}, "Portrait"},
-      {"%OutputFormat",
-       u"PostScript Output Option",
-       {"SpeedOptimized", "PortabilityOptimized", "EPS", "Archive"},
-       "SpeedOptimized"},
+      {"%OutputFormat", u"PostScript Output Option", {"Speed", "Portability", "EPS", "Archive"}, "Speed"},
       {"%TTDownloadFormat",
        u"TrueType Font Download Option",
        {"Automatic", "Outline", "Bitmap", "NativeTrueType"},

@@ -3,6 +3,8 @@
 #include <sim/machine.h>
 #include <sim/text.h>
 
+#include "host/coreui/featurekeyword.h"
+
 namespace host::coreui {
 namespace {
 
@@ -56,6 +58,11 @@ std::unique_ptr<PrinterUI> PrinterUI::open(std::u16string_view printer, std::str
   ui->m_model = PpdModel::open(hostPath, error);
   if (!ui->m_model) return nullptr;
   ui->m_core = std::make_unique<CoreUI>(ui->m_model);
+  if (!takePrinterSticky(ui->m_printer, ui->m_core->settings(), ui->m_stickyProblem)) {
+    ui->m_stickyProblem = "the printer's installable options are refused (" + ui->m_stickyProblem + ")";
+  } else {
+    ui->m_stickyProblem.clear();
+  }
   ui->m_plugin = UiPlugin::load(folderOf(files->configFile) + options.pluginFile, ui->m_core.get(), error);
   if (!ui->m_plugin) return nullptr;
   return ui;

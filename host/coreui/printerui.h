@@ -47,6 +47,10 @@ class PrinterUI {
   // The PPD's Windows path as GetPrinterDriverW answers it.
   const std::u16string& dataFile() const { return m_dataFile; }
 
+  // Why the printer's "FeatureKeyword" records were refused at open (the
+  // session then has the PPD's installable defaults); empty when they were taken.
+  const std::string& stickyProblem() const { return m_stickyProblem; }
+
   // The spooler's calls of sequence F.
   HRESULT printerEvent(INT event, DWORD flags = 0, LPARAM lParam = 0);
   HRESULT upgradePrinter();
@@ -72,6 +76,7 @@ class PrinterUI {
   HANDLE m_printer = nullptr;
   std::u16string m_name;
   std::u16string m_dataFile;
+  std::string m_stickyProblem;
   std::shared_ptr<const PpdModel> m_model;
   std::unique_ptr<CoreUI> m_core;
   std::unique_ptr<UiPlugin> m_plugin;  // released before the core it holds

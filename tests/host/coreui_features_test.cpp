@@ -65,7 +65,7 @@ const std::vector<OptionsCase> kOptionCases = {
     {kModel, "QVNumPunchHoles", {"Auto", "2Holes", "3Holes", "4Holes"}},
     {kBoth, "QVHardDisk", {"True", "False"}},
     {kBoth, "%Orientation", {"Portrait", "Landscape", "RotatedLandscape"}},
-    {kBoth, "%OutputFormat", {"SpeedOptimized", "PortabilityOptimized", "EPS", "Archive"}},
+    {kBoth, "%OutputFormat", {"Speed", "Portability", "EPS", "Archive"}},
     {kBoth, "%TTDownloadFormat", {"Automatic", "Outline", "Bitmap", "NativeTrueType"}},
     {kBoth, "%OutputPSLevel", {"1", "2", "3"}},
     {kBoth, "%PageOrder", {"FrontToBack", "BackToFront"}},

@@ -23,7 +23,7 @@ constexpr DefaultCase kDefaults[] = {
     {kBoth, "QVDuplexOption", "True"},
     {kModel, "QVMSILeadingEdge", "ShortEdge"},
     {kBoth, "%Orientation", "Portrait"},
-    {kBoth, "%OutputFormat", "SpeedOptimized"},
+    {kBoth, "%OutputFormat", "Speed"},
     {kBoth, "%OutputPSLevel", "3"},
     {kBoth, "%PSErrorHandler", "True"},
     {kBoth, "%MetafileSpooling", "True"},
