@@ -19,15 +19,6 @@ using coreui::answerText;
 // The driver's settings the rendering side answers beside the model's: the printer's, not a DEVMODE's.
 constexpr std::string_view kPrinterFeatures[] = {coreui::kCtrlDAfterFeature};
 
-// The model's %OutputFormat keywords and the ones the rendering side answers.
-struct OutputFormatName {
-  std::string_view model;
-  std::string_view answer;
-};
-constexpr OutputFormatName kOutputFormats[] = {
-    {"SpeedOptimized", "Speed"},
-    {"PortabilityOptimized", "Portability"},
-};
 constexpr std::string_view kOrientation = "%Orientation";
 
 using host::guarded;
@@ -45,13 +36,7 @@ std::optional<std::string> renderOption(const Pdev& pdev, std::string_view featu
     const DEVMODEW* pub = pdev.publicDevmode();
     return std::string(pub && pub->dmOrientation == DMORIENT_LANDSCAPE ? "Landscape" : "Portrait");
   }
-  auto value = pdev.settings().value(feature);
-  if (value && feature == kOutputFormat) {
-    for (const OutputFormatName& name : kOutputFormats) {
-      if (name.model == *value) return std::string(name.answer);
-    }
-  }
-  return value;
+  return pdev.settings().value(feature);
 }
 
 STDMETHODIMP CoreHelper::QueryInterface(REFIID riid, void** ppvObject) {

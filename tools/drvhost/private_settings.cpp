@@ -14,13 +14,12 @@
 #include <string_view>
 
 #include "common/devmode.h"
+#include "common/dmnames.h"
 #include "common/dmvalue.h"
 #include "common/dmvaluerange.h"
 
 namespace drvhost {
 namespace {
-
-constexpr char kStartPrintTime[] = "$StartPrintTime";
 
 struct NumberRange {
   long long min;
@@ -70,7 +69,7 @@ std::string refusal(const Setting& change, const std::string& why) {
 
 // What the device takes where a keyword's type takes more: the start time and the colour densities.
 std::string deviceRangeText(const Setting& change, long long value) {
-  if (change.key != kStartPrintTime) {
+  if (change.key != kDmStartPrintTime) {
     return "a number from " + std::to_string(DMRANGE_DENSITY_MIN) + " to " + std::to_string(DMRANGE_DENSITY_MAX) +
            " expected";
   }
