@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/devmode.h"
+#include "common/printerid.h"
 #include "host/coreui/coreui.h"
 #include "host/coreui/ppdmodel.h"
 #include "parts_support.h"
@@ -122,6 +123,8 @@ class FeaturesTest : public testing::Test {
     sim::setAdministrator(true);
     printer_ = std::make_unique<uitest::Printer>();
     printer_->setCapability(capability);
+    GUID id{};
+    ASSERT_TRUE(ensurePrinterId(printer_->get(), &id));  // names the per-user key
     std::string error;
     model_ = host::coreui::PpdModel::open(ppd.string(), error);
     ASSERT_TRUE(model_) << error;
