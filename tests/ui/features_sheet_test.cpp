@@ -224,6 +224,18 @@ TEST_F(FeaturesTest, DefaultOptionsOfEveryKind) {
   EXPECT_STREQ(rotation, "All");
 }
 
+TEST_F(FeaturesTest, ADocumentNameIsPickedByDefaultWhereSecurePrintSupportsIt) {
+  install();
+  printer_->setDword(u"OEMSupportSecurePrint", 2);
+  build();
+  f().initValues(0);
+  ASSERT_TRUE(f().storeOption("$SpecifyDocName", "Input"));
+  char option[64] = {};
+  ASSERT_TRUE(f().getDefaultOption("$SpecifyDocName", option, sizeof(option)));
+  EXPECT_STREQ(option, "Auto");
+  EXPECT_STREQ(f().getOptionKeyword("$SpecifyDocName"), "Input");
+}
+
 TEST_F(FeaturesTest, InExpertModeTheRgbCorrectionDefaultsToPerceptual) {
   install();
   build();

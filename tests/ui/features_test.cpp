@@ -27,6 +27,7 @@ struct ListCase {
   Words absent;
   WORD items;
   const char* file = "QVTEST.PPD";
+  bool disk = false;
 };
 
 const Words kColorWords = {"#Color", "#ICMMethod", "#ICMIntent", "$GraphicsMode", "$ColorDensity_BlackLow",
@@ -65,6 +66,7 @@ const ListCase kListCases[] = {
     {"monitor capability without a monitor", {}, kAllCapabilities | 0x2, {"#Copies"}, {"$UseDocumentMonitor"}, 117},
     {"the model's description (prefix TV)", {}, kAllCapabilities, {"QVStaple", "$UIStaple", "#Color"},
      {"TVStaple", "QVHardDisk"}, 0, "TVLP4150.PPD"},
+    {"a hard disk installed", {}, kAllCapabilities, kSecureWords, {"QVHardDisk"}, 117, "QVTEST.PPD", true},
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.what; }
@@ -74,7 +76,13 @@ class KeywordListTest : public FeaturesTest, public testing::WithParamInterface<
 TEST_P(KeywordListTest, ListedKeywordsAndItemCount) {
   const ListCase& c = GetParam();
   install(c.variant, c.capability, c.file);
+  if (c.disk) {
+    const std::string records = featuretest::featureRecords({{"TVHardDisk", "True"}});
+    printer_->setData(u"FeatureKeyword", REG_BINARY, records.data(), static_cast<DWORD>(records.size()));
+    printer_->setDword(u"FeatureKeywordSize", static_cast<DWORD>(records.size()));
+  }
   build();
+  EXPECT_EQ(f().isHardDiskPresent() != FALSE, c.disk);
   const Words words = listed();
   for (const auto& w : c.listed) EXPECT_TRUE(has(words, w)) << w;
   for (const auto& w : c.absent) EXPECT_FALSE(has(words, w)) << w;
@@ -273,6 +281,27 @@ TEST_F(FeaturesTest, NoFeatureListNoModel) {
   EXPECT_EQ(features.getState("#Copies"), ITEMSTATE_FIXED | ITEMSTATE_HIDDEN);
 }
 
+// The feature list is read at the size the core names, and a group name too
+// long for the attribute's buffer keeps its feature: every feature is listed.
+TEST_F(FeaturesTest, ALongFeatureListIsReadWhole) {
+  install();
+  uitest::FakeCore fake;
+  Words features;
+  for (int i = 0; i < 200; ++i) features.push_back("QVExtraFeature" + std::to_string(i));
+  for (const auto& w : features) fake.reply += w + '\0';
+  fake.reply += '\0';
+  ASSERT_GT(fake.reply.size(), 2048u);
+  features_ = std::make_unique<Features>(&fake, core_->session(), printer_->get());
+  ASSERT_TRUE(f().isReady());
+  const Words words = listed();
+  for (const auto& w : features) EXPECT_TRUE(has(words, w)) << w;
+  EXPECT_TRUE(has(words, "$LineCorrection")) << "the last of the plug-in's keywords";
+  ASSERT_GE(fake.calls.size(), 2u);
+  EXPECT_EQ(fake.calls[1].method, "EnumFeatures");
+  EXPECT_EQ(fake.calls[2].method, "EnumFeatures");
+  EXPECT_EQ(logText().find("not added to the list"), std::string::npos);
+}
+
 TEST_F(FeaturesTest, ItemsAreBuiltOnce) {
   install();
   build();
@@ -314,6 +343,73 @@ TEST_F(FeaturesTest, LeadingEdgeIsATreeItemUnlessItsPageShowsIt) {
     delete proxy_;
     proxy_ = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeaturesTest, DeviceQuestions) {
+  install();
+  build();
+  ASSERT_NE(f().getNickName(), nullptr);
+  EXPECT_EQ(std::u16string(f().getNickName()), u"Tevra Color Lumaprint 4150D Test");
+  EXPECT_EQ(f().getNickName(), f().getNickName()) << "read once and kept";
+  EXPECT_TRUE(f().isColorDevice());
+  EXPECT_FALSE(f().hasNoStapleOrPunch());
+  EXPECT_EQ(f().getCorrectionKinds(), static_cast<DWORD>(CORRECTION_RGB | CORRECTION_CMYK));
+  EXPECT_EQ(f().isMetafileSpoolingOn() != FALSE, coreOption("%MetafileSpooling") == "True");
+  WCHAR feature[64] = {}, option[64] = {};
+  ASSERT_TRUE(f().getDisplayNames("%Orientation", "Landscape", feature, sizeof(feature), option, sizeof(option)));
+  EXPECT_EQ(std::u16string(option), std::u16string(f().findItem("%Orientation")->pOptType->pOptParam[1].pData));
+  ASSERT_TRUE(f().getDisplayNames("QVHardDisk", "True", feature, sizeof(feature), option, sizeof(option)));
+  EXPECT_EQ(std::u16string(feature), u"Hard Disk") << "an unlisted feature asks the core";
+}
+
+struct OptionStateCase {
+  DWORD kind;
+  BYTE flags;
+  DWORD answer;
+};
+
+TEST_F(FeaturesTest, OptionItemAndExtensionStates) {
+  install();
+  build();
+  const OptionStateCase kCases[] = {{OPTSTATE_HIDDEN, OPTPF_HIDE, OPTSTATE_HIDDEN},
+                                    {OPTSTATE_DISABLED, OPTPF_DISABLED, OPTSTATE_DISABLED},
+                                    {OPTSTATE_WARNING, OPTPF_OVERLAY_WARNING_ICON, OPTSTATE_WARNING},
+                                    {0, OPTPF_HIDE | OPTPF_DISABLED | OPTPF_OVERLAY_WARNING_ICON, OPTSTATE_HIDDEN}};
+  const POPTPARAM tumble = &f().findItem("Duplex")->pOptType->pOptParam[f().optionList("Duplex")->indexOf("DuplexTumble")];
+  for (const OptionStateCase& c : kCases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(f().setOptionState("Duplex", "DuplexTumble", c.kind, TRUE));
+    EXPECT_EQ(tumble->Flags, c.flags);
+    EXPECT_EQ(f().getOptionState("Duplex", "DuplexTumble"), c.answer);
+    ASSERT_TRUE(f().setOptionState("Duplex", "DuplexTumble", c.kind, FALSE));
+    EXPECT_EQ(tumble->Flags, 0);
+  }
+  EXPECT_FALSE(f().setOptionState("Duplex", "Sideways", OPTSTATE_HIDDEN, TRUE));
+
+  const POPTITEM copies = f().findItem("#Copies");
+  EXPECT_TRUE(f().setExtState("#Copies", EXTSTATE_CHECK));
+  EXPECT_TRUE(copies->Flags & OPTIF_ECB_CHECKED);
+  EXPECT_TRUE(f().setExtState("#Copies", EXTSTATE_UNCHECK));
+  EXPECT_FALSE(copies->Flags & OPTIF_ECB_CHECKED);
+  EXPECT_TRUE(f().setExtState("#Copies", EXTSTATE_DISABLE));
+  EXPECT_TRUE(copies->Flags & OPTIF_EXT_DISABLED);
+  EXPECT_TRUE(f().setExtState("#Copies", EXTSTATE_CHANGED));
+  EXPECT_EQ(copies->Flags & (OPTIF_CHANGED | OPTIF_CHANGEONCE), static_cast<DWORD>(OPTIF_CHANGED | OPTIF_CHANGEONCE));
+  EXPECT_FALSE(f().setExtState("$MailNotify", EXTSTATE_CHECK)) << "an extended push button has no check";
+  EXPECT_TRUE(f().setExtState("$MailNotify", EXTSTATE_DISABLE));
+  EXPECT_FALSE(f().setExtState("Duplex", EXTSTATE_DISABLE)) << "no extension";
+  EXPECT_FALSE(f().setExtState("#Copies", 9));
+
+  EXPECT_TRUE(f().markState("$JobType", ITEMSTATE_DISABLED, TRUE));
+  EXPECT_EQ(f().getState("$JobType"), static_cast<DWORD>(ITEMSTATE_DISABLED));
+  EXPECT_EQ(f().getState("!JobTypeBitmap"), static_cast<DWORD>(ITEMSTATE_DISABLED));
+  EXPECT_EQ(f().getState("QVNoSuchFeature"), static_cast<DWORD>(ITEMSTATE_FIXED | ITEMSTATE_HIDDEN));
+  EXPECT_EQ(f().optionList("QVNoSuchFeature"), nullptr);
+  EXPECT_EQ(f().findKeywordInfo("QVNoSuchFeature"), nullptr);
 }
 
 }  // namespace
