@@ -1,9 +1,14 @@
 // Features: values read and written where they live (public DEVMODE, the
 // private part, the core driver's working options, printer data under the
 // data source), defaults, snapshot and revert, and the stored-job PIN.
+#include <objbase.h>
+#include <sim/com.h>
+#include <sim/modules.h>
+
 #include "common/pdvalue.h"
 #include "common/scrambler.h"
 #include "features_fixture.h"
+#include "host/components/authtool/authtool.h"
 
 namespace {
 
@@ -251,6 +256,31 @@ TEST_F(FeaturesTest, MixedSizeFlagsNeedAFinisher) {
     DWORD type = 0;
     ASSERT_TRUE(getDevmodeField(oem(), "$MixSizedStapleDocument", &type, &flag, sizeof(flag)));
     EXPECT_EQ(flag != 0, c.after);
+  }
+}
+
+// Reverse order and the authentication component's job do not go together.
+TEST_F(FeaturesTest, PageOrderTurnsForwardWhileTheAuthenticationToolIsInUse) {
+  const struct {
+    bool inUse;
+    const char* after;
+  } kCases[] = {{true, "FrontToBack"}, {false, "BackToFront"}};
+  install({}, kAllCapabilities | 0x100000);
+  const std::u16string path = machine_->systemDir() + KALZAUTH_FILE_NAME;
+  ASSERT_TRUE(sim::installModule("kalzauth.dll", machine_->systemDir()));
+  ASSERT_TRUE(sim::registerComServer(CLSID_ExternalAuthenticator, path));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.inUse);
+    ASSERT_TRUE(PDValue(printer_->get()).setAuthToolInUse(c.inUse, PDSOURCE_USER));
+    const std::string pair = std::string("%PageOrder") + '\0' + "BackToFront" + '\0' + '\0';
+    DWORD result = 0;
+    ASSERT_EQ(core_->SetOptions(core_->session(), SETOPTIONS_FLAG_KEEP_CONFLICT, pair.data(),
+                                static_cast<DWORD>(pair.size()), &result),
+              S_OK);
+    build();
+    f().initValues(0);
+    EXPECT_STREQ(f().getOptionKeyword("%PageOrder"), c.after);
+    EXPECT_EQ(coreOption("%PageOrder"), c.after);
   }
 }
 
