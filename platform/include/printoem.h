@@ -5,7 +5,8 @@
 #include <windows.h>
 #include <wingdi.h>
 
-// Records of the common property-sheet UI; only pointers to them cross here.
+// Records of the common property-sheet UI, defined in <compstui.h> (the same
+// tags); only pointers to them cross here.
 struct _OPTITEM;
 struct _CPSUICBPARAM;
 struct _PROPSHEETUI_INFO;
