@@ -141,7 +141,9 @@ void unload(ModuleRecord& record) {
   if (dl) dlclose(dl);
 }
 
-bool wantsCode(DWORD flags) { return !(flags & LOAD_LIBRARY_AS_DATAFILE); }
+bool wantsCode(DWORD flags) {
+  return !(flags & (LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+}
 bool wantsAttach(DWORD flags) { return wantsCode(flags) && !(flags & DONT_RESOLVE_DLL_REFERENCES); }
 
 // A further load of a module already in the table; a code load of a data-file
@@ -398,7 +400,7 @@ extern "C" DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, D
   return guarded<DWORD>(0, [&]() -> DWORD {
     std::lock_guard<std::recursive_mutex> lock(tableLock());
     const ModuleRecord* record = recordOf(hModule);
-    if (!record) {
+    if (!record || record->dataOnly) {  // a data-file load is no module of the process
       SetLastError(ERROR_MOD_NOT_FOUND);
       return 0;
     }
@@ -412,7 +414,7 @@ extern "C" DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DW
     {
       std::lock_guard<std::recursive_mutex> lock(tableLock());
       const ModuleRecord* record = recordOf(hModule);
-      if (!record) {
+      if (!record || record->dataOnly) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
       }

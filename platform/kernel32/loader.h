@@ -30,7 +30,7 @@ struct ModuleRecord {
   void* linkMap = nullptr;         // tells the module's own symbols from its dependencies'
   int loads = 0;                   // LoadLibrary references
   bool pinned = false;             // never unloaded by FreeLibrary
-  bool dataOnly = false;           // LOAD_LIBRARY_AS_DATAFILE: no DllMain, no exports
+  bool dataOnly = false;           // LOAD_LIBRARY_AS_DATAFILE and kin: no DllMain, no exports
   bool attached = false;           // DllMain(DLL_PROCESS_ATTACH) answered TRUE
   const RESOURCE_TABLE* resources = nullptr;
   const ORDINAL_ENTRY* ordinals = nullptr;

@@ -72,9 +72,12 @@ DWORD WINAPI GetCurrentProcessId(void);
 #define DLL_THREAD_DETACH 3
 
 #define DONT_RESOLVE_DLL_REFERENCES 0x00000001
-// Resources only: no DllMain, no exports, not found by GetModuleHandle.
+// Resources only (each of the three): no DllMain, no exports, not found by
+// GetModuleHandle or GetModuleFileName.
 #define LOAD_LIBRARY_AS_DATAFILE 0x00000002
 #define LOAD_WITH_ALTERED_SEARCH_PATH 0x00000008
+#define LOAD_LIBRARY_AS_IMAGE_RESOURCE 0x00000020
+#define LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE 0x00000040
 
 HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName);
 HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName);

@@ -208,3 +208,6 @@ int WINAPI GetSystemMetrics(int nIndex);
 #ifdef __cplusplus
 }
 #endif
+
+#include <win/window.h>
+#include <win/messagebox.h>
