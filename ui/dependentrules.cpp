@@ -39,6 +39,7 @@ BOOL DependentRules::collect(FeatureState* pState, LPCSTR pszKeyword, LPCSTR psz
         DBGLOG(DBG_WARN, kMsgTooManyActions, pszKeyword);
         return FALSE;
       }
+      pActions->adwRules[pActions->dwCount] = i;
       pActions->apActions[pActions->dwCount++] = &pRules[i].pActions[a];
     }
   }

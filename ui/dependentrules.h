@@ -44,6 +44,7 @@ const DependentRule* dependentRuleTable(DWORD* pdwCount);
 struct DependentActions {
   DWORD dwCount;
   const RuleAction* apActions[DEPENDENT_ACTIONS_COLLECTED];
+  DWORD adwRules[DEPENDENT_ACTIONS_COLLECTED];  // the table row of each action
 };
 
 #define SUMMARY_MESSAGE_ID 23301
@@ -61,10 +62,11 @@ class DependentRules {
   // 14 actions (nothing applied) or a default that cannot be found (the
   // actions before it stay).
   static BOOL apply(FeatureState* pState, const DependentActions* pActions);
-
- private:
+  // One row's trigger and conditions.
   static BOOL rowFires(FeatureState* pState, const DependentRule& rule, LPCSTR pszKeyword, LPCSTR pszOption,
                        const LONG* plNumber);
+
+ private:
   static BOOL resolveOption(FeatureState* pState, const RuleAction& action, LPSTR pszOption, DWORD cbOption);
   static void summarize(FeatureState* pState, const DependentActions* pActions, const BOOL* pfStored);
 };
