@@ -91,6 +91,7 @@ class FakeFeatures : public FeatureState {
   std::set<std::string> listed;
   std::set<std::string> fixed;
   std::map<std::string, bool> privateFlags;
+  std::set<std::string> refusedFlags;
   std::map<std::string, std::string> coreOnly;  // core options of unlisted features
   std::vector<std::string> stores;              // "keyword=option" in order
   std::vector<RuleNotice> notices;
@@ -196,6 +197,7 @@ class FakeFeatures : public FeatureState {
     return TRUE;
   }
   BOOL setPrivateFlag(LPCSTR kw, BOOL on) override {
+    if (refusedFlags.count(kw)) return FALSE;
     privateFlags[kw] = on != FALSE;
     return TRUE;
   }
