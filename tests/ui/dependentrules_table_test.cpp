@@ -199,3 +199,29 @@ TEST(DependentRuleTable, NumbersMatchNoOptionRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving mixed-size finishing on a printer without the other finisher turns
+// mixed-size print off in both directions.
+TEST(DependentRuleTable, AbsentOtherFinisherCountsAsNotMixed) {
+  struct Case {
+    int rule;
+    const char* keyword;
+    const char* missing;
+  };
+  const Case cases[] = {{1, "$UIStaple", "$UIPunch"}, {3, "$UIPunch", "$UIStaple"}};
+  DWORD count = 0;
+  const DependentRule* table = dependentRuleTable(&count);
+  for (const Case& c : cases) {
+    FakeFeatures features;
+    FakeCore core;
+    rulestest::buildStandardPrinter(features, core);
+    features.set(c.keyword, c.rule == 1 ? "MixStapleSingle" : "MixPunch");
+    features.set("QVMixSizePrint", "True");
+    features.listed.erase(c.missing);
+    EXPECT_TRUE(DependentRules::rowFires(&features, table[c.rule], c.keyword, "None", nullptr)) << c.rule;
+  }
+}
+
+}  // namespace

@@ -160,10 +160,15 @@ class FakeFeatures : public FeatureState {
     *n = it->number;
     return TRUE;
   }
+  // With the feature model's expert-mode rule for "QVRGBCorrection".
   BOOL getDefaultOption(LPCSTR kw, LPSTR out, DWORD cb) override {
     FakeItem* it = item(kw);
     if (it == nullptr || it->defaultOption.empty() || it->defaultOption.size() >= cb) return FALSE;
-    strcpy(out, it->defaultOption.c_str());
+    std::string value = it->defaultOption;
+    if (std::string(kw) == "QVRGBCorrection" && value == "None" && current("$GraphicsMode") == "Expert") {
+      value = "Perceptual";
+    }
+    strcpy(out, value.c_str());
     return TRUE;
   }
   BOOL storeOption(LPCSTR kw, LPCSTR option) override {
