@@ -15,6 +15,26 @@ static const CHAR kMsgEnumOptions[] = "EnumOptions Failed.";
 static const CHAR kMsgConstrained[] = "EnumConstrainedOptionsAll Failed.";
 static const CHAR kMsgHidden[] = "EnumHideOptionsAll Failed.";
 static const CHAR kBooklet[] = "Booklet";
+static const CHAR kOneUp[] = "1";
+static const CHAR kNone[] = "None";
+static const CHAR kFalse[] = "False";
+static const CHAR kKwDuplexOption[] = "QVDuplexOption";
+static const CHAR kKwBalanceTarget[] = "$ColorBalanceTarget";
+static const CHAR kKwBalanceAdjust[] = "$ColorBalanceAdjustment";
+static const CHAR kKwRgbCorrection[] = "QVRGBCorrection";
+static const CHAR kKwCmykCorrection[] = "QVCMYKCorrectionSTD";
+static const CHAR kKwSaddleMargin[] = "$SaddleMargin";
+static const CHAR kKwColor[] = "#Color";
+static const CHAR kSetBlack[] = "Black\0";
+static const CHAR kSetMono[] = "Mono\0";
+static const CHAR kSetGeneral[] = "General\0";
+static const CHAR kSetExpert[] = "Expert\0";
+static const CHAR kSetNormal[] = "Normal\0";
+static const CHAR kSetOneUp[] = "1\0";
+static const CHAR kSetSecureDelay[] = "Secure\0Delay\0";
+static const CHAR kSetCustomSize[] = "CustomPageSize\0";
+// The colour targets left out while printing black only.
+static const CHAR* const kColourTargets[] = {"Cyan", "Magenta", "Yellow"};
 
 #define OPTION_BYTES 128
 #define CORE_LIST_BYTES 2048
@@ -69,39 +89,39 @@ typedef DWORD (*StateRule)(StateReader& reader);
 
 DWORD disabledWhen(BOOL fCondition) { return fCondition ? CONTROL_DISABLED : CONTROL_ENABLED; }
 
-BOOL colourLocked(StateReader& r) { return r.is(kKwColorMode, "Black\0") || r.isNot(kKwIcmMethod, kSetNone); }
+BOOL colourLocked(StateReader& r) { return r.is(kKwColorMode, kSetBlack) || r.isNot(kKwIcmMethod, kSetNone); }
 
 DWORD punchHoles(StateReader& r) {
   CHAR szOption[OPTION_BYTES];
   return disabledWhen(r.hasItem(kKwUiPunch) &&
                       r.mixSize()->readUiFinishing(kKwUiPunch, szOption, sizeof(szOption)) &&
-                      lstrcmpA(szOption, "None") == 0);
+                      lstrcmpA(szOption, kNone) == 0);
 }
 DWORD mixSizeButton(StateReader& r) { return disabledWhen(!r.flagOn(kKwMixStapleFlag) && !r.flagOn(kKwMixPunchFlag)); }
-DWORD bannerSheet(StateReader& r) { return disabledWhen(r.is(kKwJobType, "Secure\0Delay\0")); }
+DWORD bannerSheet(StateReader& r) { return disabledWhen(r.is(kKwJobType, kSetSecureDelay)); }
 DWORD pageSizeButton(StateReader& r) {
-  if (!r.isNot(kKwPageSize, "CustomPageSize\0")) return CONTROL_ENABLED;
+  if (!r.isNot(kKwPageSize, kSetCustomSize)) return CONTROL_ENABLED;
   return (r.state()->getCapability() & CAPABILITY_PAGE_SIZE_BUTTON) != 0 ? CONTROL_DISABLED : CONTROL_HIDDEN;
 }
-DWORD jobTypeButton(StateReader& r) { return disabledWhen(r.is(kKwJobType, "Normal\0")); }
-DWORD frameNup(StateReader& r) { return disabledWhen(r.is(kKwPagePerSheet, "1\0")); }
+DWORD jobTypeButton(StateReader& r) { return disabledWhen(r.is(kKwJobType, kSetNormal)); }
+DWORD frameNup(StateReader& r) { return disabledWhen(r.is(kKwPagePerSheet, kSetOneUp)); }
 DWORD saddleMargin(StateReader& r) { return disabledWhen(r.is(kKwSignature, kSetNone)); }
 DWORD saddleWidth(StateReader& r) {
-  return disabledWhen(r.is(kKwSignature, kSetNone) || r.is("$SaddleMargin", kSetFalse));
+  return disabledWhen(r.is(kKwSignature, kSetNone) || r.is(kKwSaddleMargin, kSetFalse));
 }
 DWORD bindWidth(StateReader& r) { return disabledWhen(r.is(kKwBindMargin, kSetNone)); }
-DWORD icmControls(StateReader& r) { return disabledWhen(r.is("#Color", "Mono\0")); }
+DWORD icmControls(StateReader& r) { return disabledWhen(r.is(kKwColor, kSetMono)); }
 DWORD colourControls(StateReader& r) { return disabledWhen(r.isNot(kKwIcmMethod, kSetNone)); }
-DWORD blackDimmed(StateReader& r) { return disabledWhen(r.is(kKwColorMode, "Black\0")); }
+DWORD blackDimmed(StateReader& r) { return disabledWhen(r.is(kKwColorMode, kSetBlack)); }
 DWORD expertOnly(StateReader& r) {
-  return r.is(kKwGraphicsMode, "General\0") ? CONTROL_HIDDEN : disabledWhen(colourLocked(r));
+  return r.is(kKwGraphicsMode, kSetGeneral) ? CONTROL_HIDDEN : disabledWhen(colourLocked(r));
 }
 DWORD generalOnly(StateReader& r) {
-  return r.is(kKwGraphicsMode, "Expert\0") ? CONTROL_HIDDEN : disabledWhen(colourLocked(r));
+  return r.is(kKwGraphicsMode, kSetExpert) ? CONTROL_HIDDEN : disabledWhen(colourLocked(r));
 }
 DWORD colourAdjust(StateReader& r) { return disabledWhen(colourLocked(r)); }
-DWORD balanceControls(StateReader& r) { return disabledWhen(r.is("$ColorBalanceAdjustment", kSetFalse)); }
-DWORD cmykTarget(StateReader& r) { return disabledWhen(r.is("QVCMYKCorrectionSTD", kSetNone)); }
+DWORD balanceControls(StateReader& r) { return disabledWhen(r.is(kKwBalanceAdjust, kSetFalse)); }
+DWORD cmykTarget(StateReader& r) { return disabledWhen(r.is(kKwCmykCorrection, kSetNone)); }
 
 struct StateRow {
   LPCSTR pszKeyword;
@@ -116,13 +136,13 @@ const StateRow kStateRules[] = {
     {"!PageSizeButton", FALSE, pageSizeButton},
     {"!JobTypeButton", FALSE, jobTypeButton},
     {"$DisableFrameNup", FALSE, frameNup},
-    {"$SaddleMargin", FALSE, saddleMargin},
+    {kKwSaddleMargin, FALSE, saddleMargin},
     {"$SaddleMarginWidth", FALSE, saddleWidth},
     {"$BindMarginFrontWidth", FALSE, bindWidth},
     {"$BindMarginBackWidth", FALSE, bindWidth},
     {"#ICMIntent", FALSE, icmControls},
-    {"#ICMMethod", FALSE, icmControls},
-    {"QVColorMode", FALSE, colourControls},
+    {kKwIcmMethod, FALSE, icmControls},
+    {kKwColorMode, FALSE, colourControls},
     {"!ColorModeBitmap", FALSE, colourControls},
     {"QVOutputMode", FALSE, colourControls},
     {"!OutputModeBitmap", FALSE, colourControls},
@@ -132,12 +152,12 @@ const StateRow kStateRules[] = {
     {"QVColorTemperature", FALSE, blackDimmed},
     {"QVRGBGammaCorrection", FALSE, blackDimmed},
     {"QVRGBInputProfile", FALSE, blackDimmed},
-    {"QVRGBCorrection", FALSE, expertOnly},
-    {"QVCMYKCorrectionSTD", FALSE, expertOnly},
+    {kKwRgbCorrection, FALSE, expertOnly},
+    {kKwCmykCorrection, FALSE, expertOnly},
     {"QVRGBImageType", FALSE, generalOnly},
     {"!ImageBalance", FALSE, colourAdjust},
-    {"$GraphicsMode", FALSE, colourAdjust},
-    {"$ColorBalanceTarget", FALSE, balanceControls},
+    {kKwGraphicsMode, FALSE, colourAdjust},
+    {kKwBalanceTarget, FALSE, balanceControls},
     {"$ColorDensity_", TRUE, balanceControls},
     {"QVCMYKCorrectionTarget", FALSE, cmykTarget},
 };
@@ -168,8 +188,8 @@ BOOL ControlStates::isBookletOffered() {
   DWORD dwIndex = 0;
   if (m_pState->findItemIndex(kKwSignature, &dwIndex)) return FALSE;
   CHAR szDuplex[OPTION_BYTES];
-  return !m_pState->readCoreOption("QVDuplexOption", szDuplex, sizeof(szDuplex)) ||
-         lstrcmpA(szDuplex, "False") != 0;
+  return !m_pState->readCoreOption(kKwDuplexOption, szDuplex, sizeof(szDuplex)) ||
+         lstrcmpA(szDuplex, kFalse) != 0;
 }
 
 HRESULT ControlStates::hidePagePerSheet(StringList* pList) {
@@ -186,7 +206,7 @@ HRESULT ControlStates::hidePagePerSheet(StringList* pList) {
   if (!m_fFixingBooklet && m_pState->getOptionKeyword(kKwPagePerSheet, szCurrent, sizeof(szCurrent)) &&
       lstrcmpA(szCurrent, kBooklet) == 0) {
     m_fFixingBooklet = TRUE;
-    m_pRules->setOptionAndApply(kKwPagePerSheet, "1");
+    m_pRules->setOptionAndApply(kKwPagePerSheet, kOneUp);
     m_fFixingBooklet = FALSE;
   }
   pList->add(kBooklet);
@@ -196,15 +216,13 @@ HRESULT ControlStates::hidePagePerSheet(StringList* pList) {
 HRESULT ControlStates::enumHideOptionsAll(LPCSTR pszKeyword, StringList* pList) {
   if (pszKeyword == NULL || pList == NULL || !m_pState->isListed(pszKeyword)) return E_FAIL;
   if (lstrcmpA(pszKeyword, kKwPagePerSheet) == 0) return hidePagePerSheet(pList);
-  if (lstrcmpA(pszKeyword, "$ColorBalanceTarget") == 0) {
+  if (lstrcmpA(pszKeyword, kKwBalanceTarget) == 0) {
     StateReader reader(m_pState, m_pRules->mixSize());
-    if (reader.is(kKwColorMode, "Black\0")) {
-      pList->add("Cyan");
-      pList->add("Magenta");
-      pList->add("Yellow");
+    if (reader.is(kKwColorMode, kSetBlack)) {
+      for (LPCSTR pszTarget : kColourTargets) pList->add(pszTarget);
     }
-  } else if (lstrcmpA(pszKeyword, "QVRGBCorrection") == 0) {
-    pList->add("None");
+  } else if (lstrcmpA(pszKeyword, kKwRgbCorrection) == 0) {
+    pList->add(kNone);
   }
   return S_OK;
 }

@@ -12,6 +12,7 @@
 static const CHAR kDbgSource[] = "features";
 
 static const CHAR kMsgNoCondition[] = "getMixSizeCondition Failed.";
+static const CHAR kOptionNone[] = "None";
 
 #define POSITION_BYTES 32
 #define DEFAULT_OPTION_BYTES 64
@@ -163,7 +164,7 @@ BOOL MixSizeMap::writeUiFinishing(LPCSTR pszUiKeyword, LPCSTR pszOption) {
   BOOL fMixed = isMixedOption(pszUiKeyword, pszOption);
   if (!m_pState->setPrivateFlag(pPair->pszMixedFlag, fMixed)) return FALSE;
   if (pPair->pszUiKeyword == kKwUiStaple &&
-      !m_pState->setPrivateFlag(kKwStapleNotify, lstrcmpA(pszOption, "None") != 0)) {
+      !m_pState->setPrivateFlag(kKwStapleNotify, lstrcmpA(pszOption, kOptionNone) != 0)) {
     return FALSE;
   }
   CHAR szPosition[OPTION_BYTES];
