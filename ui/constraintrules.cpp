@@ -55,7 +55,7 @@ HRESULT ConstraintRules::pluginEnumConstrainedOptions(LPCSTR pszKeyword, StringL
   const ConstraintRule* pRules = constraintRuleTable(&dwRules);
   for (DWORD i = 0; pOptions != NULL && i < dwRules; ++i) {
     const ConstraintRule& rule = pRules[i];
-    if (lstrcmpA(rule.pszKeyword, pszKeyword) != 0) continue;
+    if (!sameText(rule.pszKeyword, pszKeyword)) continue;
     if (!evaluateConditions(m_pState, rule.pConditions, rule.dwConditionCount, NULL, 0, NULL)) continue;
     for (LONG l = 0; l < pOptions->count(); ++l) {
       LPCSTR pszOption = pOptions->at(l);
@@ -63,13 +63,13 @@ HRESULT ConstraintRules::pluginEnumConstrainedOptions(LPCSTR pszKeyword, StringL
       if ((rule.wInvert == 1 ? !fIn : fIn) && !pList->contains(pszOption)) pList->add(pszOption);
     }
   }
-  if (lstrcmpA(pszKeyword, kKwJobType) == 0 && pOptions != NULL && !m_pState->isHardDiskPresent()) {
+  if (sameText(pszKeyword, kKwJobType) && pOptions != NULL && !m_pState->isHardDiskPresent()) {
     for (LONG l = 0; l < pOptions->count(); ++l) {
       LPCSTR pszOption = pOptions->at(l);
-      if (lstrcmpA(pszOption, kOptionNormal) != 0 && !pList->contains(pszOption)) pList->add(pszOption);
+      if (!sameText(pszOption, kOptionNormal) && !pList->contains(pszOption)) pList->add(pszOption);
     }
   }
-  if (lstrcmpA(pszKeyword, kKwPageOrder) == 0 && m_pState->isAuthToolInUse() &&
+  if (sameText(pszKeyword, kKwPageOrder) && m_pState->isAuthToolInUse() &&
       !pList->contains(kOptionBackToFront)) {
     pList->add(kOptionBackToFront);
   }
@@ -92,7 +92,7 @@ HRESULT ConstraintRules::dropMixedFinishingSizes(StringList* pSizes) {
     BOOL fFromFinishing = FALSE;
     for (LONG r = 0; r < reasons.count(); r += 2) {
       LPCSTR pszFeature = reasons.at(r);
-      if ((fStaple && lstrcmpA(pszFeature, kKwStaple) == 0) || (fPunch && lstrcmpA(pszFeature, kKwPunch) == 0)) {
+      if ((fStaple && sameText(pszFeature, kKwStaple)) || (fPunch && sameText(pszFeature, kKwPunch))) {
         fFromFinishing = TRUE;
       }
     }
@@ -119,7 +119,7 @@ HRESULT ConstraintRules::coreConstrainedOptions(LPCSTR pszKeyword, StringList* p
       if (!pList->contains(pszMixed)) pList->add(pszMixed);
     }
   }
-  if (lstrcmpA(pszKeyword, kKwPageSize) == 0) return dropMixedFinishingSizes(pList);
+  if (sameText(pszKeyword, kKwPageSize)) return dropMixedFinishingSizes(pList);
   return S_OK;
 }
 
@@ -145,7 +145,7 @@ HRESULT ConstraintRules::pluginWhyConstrained(LPCSTR pszKeyword, LPCSTR pszOptio
   BOOL fKindSet = FALSE;
   for (DWORD i = 0; i < dwRules; ++i) {
     const ConstraintRule& rule = pRules[i];
-    if (lstrcmpA(rule.pszKeyword, pszKeyword) != 0) continue;
+    if (!sameText(rule.pszKeyword, pszKeyword)) continue;
     BOOL fIn = findInMultiSz(rule.pmszOptions, pszOption, NULL) != NULL;
     if (rule.wInvert == 1 ? fIn : !fIn) continue;
     CHAR szReason[CORE_LIST_BYTES];
@@ -162,12 +162,12 @@ HRESULT ConstraintRules::pluginWhyConstrained(LPCSTR pszKeyword, LPCSTR pszOptio
     fKindSet = TRUE;
     pReasons->append(szReason);
   }
-  if (lstrcmpA(pszKeyword, kKwJobType) == 0 && lstrcmpA(pszOption, kOptionNormal) != 0 &&
+  if (sameText(pszKeyword, kKwJobType) && !sameText(pszOption, kOptionNormal) &&
       !m_pState->isHardDiskPresent()) {
     *pdwReasonKind = CONFLICT_NO_HARD_DISK;
     pReasons->add(kKwHardDisk);
   }
-  if (lstrcmpA(pszKeyword, kKwPageOrder) == 0 && lstrcmpA(pszOption, kOptionBackToFront) == 0 &&
+  if (sameText(pszKeyword, kKwPageOrder) && sameText(pszOption, kOptionBackToFront) &&
       m_pState->isAuthToolInUse()) {
     *pdwReasonKind = CONFLICT_AUTH_PAGE_ORDER;
     pReasons->add(kKwPageOrder);

@@ -7,6 +7,7 @@
 #include "ui/corerulesource.h"
 #include "ui/featurerules.h"
 #include "ui/featurestate.h"
+#include "ui/ruleconditions.h"
 #include "ui/ruleoptionsets.h"
 
 static const CHAR kDbgSource[] = "features";
@@ -95,7 +96,7 @@ DWORD punchHoles(StateReader& r) {
   CHAR szOption[OPTION_BYTES];
   return disabledWhen(r.hasItem(kKwUiPunch) &&
                       r.mixSize()->readUiFinishing(kKwUiPunch, szOption, sizeof(szOption)) &&
-                      lstrcmpA(szOption, kNone) == 0);
+                      sameText(szOption, kNone));
 }
 DWORD mixSizeButton(StateReader& r) { return disabledWhen(!r.flagOn(kKwMixStapleFlag) && !r.flagOn(kKwMixPunchFlag)); }
 DWORD bannerSheet(StateReader& r) { return disabledWhen(r.is(kKwJobType, kSetSecureDelay)); }
@@ -163,7 +164,7 @@ const StateRow kStateRules[] = {
 };
 
 BOOL rowMatches(const StateRow& row, LPCSTR pszKeyword) {
-  if (!row.fPrefix) return lstrcmpA(row.pszKeyword, pszKeyword) == 0;
+  if (!row.fPrefix) return sameText(row.pszKeyword, pszKeyword);
   LPCSTR pszPrefix = row.pszKeyword;
   while (*pszPrefix != '\0' && *pszPrefix == *pszKeyword) ++pszPrefix, ++pszKeyword;
   return *pszPrefix == '\0' && *pszKeyword != '\0';
@@ -189,7 +190,7 @@ BOOL ControlStates::isBookletOffered() {
   if (m_pState->findItemIndex(kKwSignature, &dwIndex)) return FALSE;
   CHAR szDuplex[OPTION_BYTES];
   return !m_pState->readCoreOption(kKwDuplexOption, szDuplex, sizeof(szDuplex)) ||
-         lstrcmpA(szDuplex, kFalse) != 0;
+         !sameText(szDuplex, kFalse);
 }
 
 HRESULT ControlStates::hidePagePerSheet(StringList* pList) {
@@ -204,7 +205,7 @@ HRESULT ControlStates::hidePagePerSheet(StringList* pList) {
   if (findInMultiSz(szOptions, kBooklet, NULL) != NULL && isBookletOffered()) return S_OK;
   CHAR szCurrent[OPTION_BYTES];
   if (!m_fFixingBooklet && m_pState->getOptionKeyword(kKwPagePerSheet, szCurrent, sizeof(szCurrent)) &&
-      lstrcmpA(szCurrent, kBooklet) == 0) {
+      sameText(szCurrent, kBooklet)) {
     m_fFixingBooklet = TRUE;
     m_pRules->setOptionAndApply(kKwPagePerSheet, kOneUp);
     m_fFixingBooklet = FALSE;
@@ -215,13 +216,13 @@ HRESULT ControlStates::hidePagePerSheet(StringList* pList) {
 
 HRESULT ControlStates::enumHideOptionsAll(LPCSTR pszKeyword, StringList* pList) {
   if (pszKeyword == NULL || pList == NULL || !m_pState->isListed(pszKeyword)) return E_FAIL;
-  if (lstrcmpA(pszKeyword, kKwPagePerSheet) == 0) return hidePagePerSheet(pList);
-  if (lstrcmpA(pszKeyword, kKwBalanceTarget) == 0) {
+  if (sameText(pszKeyword, kKwPagePerSheet)) return hidePagePerSheet(pList);
+  if (sameText(pszKeyword, kKwBalanceTarget)) {
     StateReader reader(m_pState, m_pRules->mixSize());
     if (reader.is(kKwColorMode, kSetBlack)) {
       for (LPCSTR pszTarget : kColourTargets) pList->add(pszTarget);
     }
-  } else if (lstrcmpA(pszKeyword, kKwRgbCorrection) == 0) {
+  } else if (sameText(pszKeyword, kKwRgbCorrection)) {
     pList->add(kNone);
   }
   return S_OK;

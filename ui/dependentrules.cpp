@@ -16,7 +16,7 @@ static const WCHAR kSummaryLineFormat[] = u"\t%s : %s\n";
 
 BOOL DependentRules::rowFires(FeatureState* pState, const DependentRule& rule, LPCSTR pszKeyword, LPCSTR pszOption,
                               const LONG* plNumber) {
-  if (lstrcmpA(rule.pszKeyword, pszKeyword) != 0) return FALSE;
+  if (!sameText(rule.pszKeyword, pszKeyword)) return FALSE;
   BOOL fMatch = ruleValueMatches(rule.pmszOptions, rule.lNumber, rule.wValueType, pszOption, plNumber);
   if (rule.wValueType == RULE_VALUE_OPTIONS && pszOption == NULL) return FALSE;
   if (rule.wValueType == RULE_VALUE_NUMBER && plNumber == NULL) return FALSE;
@@ -47,7 +47,7 @@ BOOL DependentRules::collect(FeatureState* pState, LPCSTR pszKeyword, LPCSTR psz
 }
 
 BOOL DependentRules::resolveOption(FeatureState* pState, const RuleAction& action, LPSTR pszOption, DWORD cbOption) {
-  if (lstrcmpA(action.pszOption, kRuleDefaultOption) == 0) {
+  if (sameText(action.pszOption, kRuleDefaultOption)) {
     return pState->getDefaultOption(action.pszTarget, pszOption, cbOption);
   }
   if ((DWORD)lstrlenA(action.pszOption) >= cbOption) return FALSE;

@@ -5,6 +5,7 @@
 #include "common/stringlist.h"
 #include "ui/dependentrules.h"
 #include "ui/featurestate.h"
+#include "ui/ruleconditions.h"
 
 static const CHAR kDbgSource[] = "features";
 
@@ -21,7 +22,7 @@ FeatureRules::FeatureRules(FeatureState* pState, CoreRuleSource* pCore)
       m_controlStates(pState, pCore, this) {}
 
 BOOL FeatureRules::isConstrainedOption(LPCSTR pszKeyword, LPCSTR pszOption) {
-  if (pszKeyword == NULL || pszOption == NULL || lstrcmpA(pszKeyword, kKwCollate) == 0) return FALSE;
+  if (pszKeyword == NULL || pszOption == NULL || sameText(pszKeyword, kKwCollate)) return FALSE;
   DWORD dwIndex = 0;
   FeatureItemView view = {};
   if (!m_pState->findItemIndex(pszKeyword, &dwIndex) || !m_pState->getItemView(dwIndex, &view) ||

@@ -7,6 +7,7 @@
 #include "ui/corerulesource.h"
 #include "ui/featurerules.h"
 #include "ui/featurestate.h"
+#include "ui/ruleconditions.h"
 #include "ui/ruleoptionsets.h"
 
 static const CHAR kDbgSource[] = "features";
@@ -55,8 +56,8 @@ const MixRow kMixPunchMap[] = {
 
 const MixRow* mapOf(LPCSTR pszUiKeyword) {
   if (pszUiKeyword == NULL) return NULL;
-  if (lstrcmpA(pszUiKeyword, kKwUiStaple) == 0) return kMixStapleMap;
-  if (lstrcmpA(pszUiKeyword, kKwUiPunch) == 0) return kMixPunchMap;
+  if (sameText(pszUiKeyword, kKwUiStaple)) return kMixStapleMap;
+  if (sameText(pszUiKeyword, kKwUiPunch)) return kMixPunchMap;
   return NULL;
 }
 
@@ -73,14 +74,14 @@ MixSizeMap::MixSizeMap(FeatureState* pState, CoreRuleSource* pCore, FeatureRules
 
 const UiFinishingPair* MixSizeMap::findUiPair(LPCSTR pszUiKeyword) {
   for (const UiFinishingPair& pair : kPairs) {
-    if (pszUiKeyword != NULL && lstrcmpA(pair.pszUiKeyword, pszUiKeyword) == 0) return &pair;
+    if (pszUiKeyword != NULL && sameText(pair.pszUiKeyword, pszUiKeyword)) return &pair;
   }
   return NULL;
 }
 
 const UiFinishingPair* MixSizeMap::findUiPairByFeature(LPCSTR pszFeature) {
   for (const UiFinishingPair& pair : kPairs) {
-    if (pszFeature != NULL && lstrcmpA(pair.pszFeature, pszFeature) == 0) return &pair;
+    if (pszFeature != NULL && sameText(pair.pszFeature, pszFeature)) return &pair;
   }
   return NULL;
 }
@@ -99,7 +100,7 @@ BOOL MixSizeMap::isMixedOption(LPCSTR pszUiKeyword, LPCSTR pszOption) {
   const MixRow* pRows = mapOf(pszUiKeyword);
   if (pRows == NULL || pszOption == NULL) return FALSE;
   for (; pRows->wClass != 0; ++pRows) {
-    if (lstrcmpA(pRows->pszOption, pszOption) == 0) return TRUE;
+    if (sameText(pRows->pszOption, pszOption)) return TRUE;
   }
   return FALSE;
 }
@@ -113,8 +114,8 @@ LPCSTR MixSizeMap::mapToPosition(LPCSTR pszUiKeyword, LPCSTR pszOption) {
     return pszOption;
   }
   for (const MixRow* pRow = mapOf(pszUiKeyword); pRow->wClass != 0; ++pRow) {
-    if (pRow->wClass == wClass && lstrcmpA(pRow->pszOrientation, szOrientation) == 0 &&
-        lstrcmpA(pRow->pszOption, pszOption) == 0) {
+    if (pRow->wClass == wClass && sameText(pRow->pszOrientation, szOrientation) &&
+        sameText(pRow->pszOption, pszOption)) {
       return pRow->pszPosition;
     }
   }
@@ -129,8 +130,8 @@ LPCSTR MixSizeMap::mapToMixed(LPCSTR pszUiKeyword, LPCSTR pszPosition) {
     return pszPosition;
   }
   for (; pRow->wClass != 0; ++pRow) {
-    if (pRow->wClass == wClass && lstrcmpA(pRow->pszOrientation, szOrientation) == 0 &&
-        lstrcmpA(pRow->pszPosition, pszPosition) == 0) {
+    if (pRow->wClass == wClass && sameText(pRow->pszOrientation, szOrientation) &&
+        sameText(pRow->pszPosition, pszPosition)) {
       return pRow->pszOption;
     }
   }
@@ -164,7 +165,7 @@ BOOL MixSizeMap::writeUiFinishing(LPCSTR pszUiKeyword, LPCSTR pszOption) {
   BOOL fMixed = isMixedOption(pszUiKeyword, pszOption);
   if (!m_pState->setPrivateFlag(pPair->pszMixedFlag, fMixed)) return FALSE;
   if (pPair->pszUiKeyword == kKwUiStaple &&
-      !m_pState->setPrivateFlag(kKwStapleNotify, lstrcmpA(pszOption, kOptionNone) != 0)) {
+      !m_pState->setPrivateFlag(kKwStapleNotify, !sameText(pszOption, kOptionNone))) {
     return FALSE;
   }
   CHAR szPosition[OPTION_BYTES];

@@ -6,6 +6,12 @@
 
 #define RULE_OPTION_BYTES 128
 
+BOOL sameText(LPCSTR pszA, LPCSTR pszB) {
+  if (pszA == NULL || pszB == NULL) return pszA == pszB;
+  while (*pszA != '\0' && *pszA == *pszB) ++pszA, ++pszB;
+  return *pszA == *pszB;
+}
+
 BOOL ruleValueMatches(LPCSTR pmszOptions, LONG lNumber, WORD wValueType, LPCSTR pszOption, const LONG* plNumber) {
   if (wValueType == RULE_VALUE_NUMBER) return plNumber != NULL && *plNumber == lNumber;
   return pszOption != NULL && pmszOptions != NULL && findInMultiSz(pmszOptions, pszOption, NULL) != NULL;

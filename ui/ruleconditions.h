@@ -33,6 +33,9 @@ struct RuleCondition {
 #define COND_NOT(kw, opts, conn) {kw, opts, 0, RULE_VALUE_OPTIONS, 1, 0, conn}
 #define COND_NOT_OR_ABSENT(kw, opts, conn) {kw, opts, 0, RULE_VALUE_OPTIONS, 1, 1, conn}
 
+// Exact, case-sensitive text equality; NULL equals only NULL.
+BOOL sameText(LPCSTR pszA, LPCSTR pszB);
+
 // Whether a value satisfies an option list or number, before inversion.
 BOOL ruleValueMatches(LPCSTR pmszOptions, LONG lNumber, WORD wValueType, LPCSTR pszOption, const LONG* plNumber);
 

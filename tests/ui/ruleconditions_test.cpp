@@ -56,6 +56,7 @@ const Case kCases[] = {
     {"number differs", {{"N", nullptr, 8, RULE_VALUE_NUMBER, 0, 0, E}}, FALSE, {}},
     {"number differs inverted", {{"N", nullptr, 8, RULE_VALUE_NUMBER, 1, 0, E}}, TRUE, {"N"}},
     {"no terms", {}, TRUE, {}},
+    {"options compare exactly", {COND_IS("T1", "yes\0", E)}, FALSE, {}},
 };
 
 class Conditions : public ::testing::Test {
@@ -93,6 +94,15 @@ TEST_F(Conditions, ReasonThatDoesNotFitIsEmptyWithItsSize) {
 TEST_F(Conditions, WithoutReasonBufferOnlyTheTruth) {
   const RuleCondition terms[] = {COND_IS("F1", kYes, O), COND_IS("T2", kYes, E)};
   EXPECT_TRUE(evaluateConditions(&features, terms, 2, nullptr, 0, nullptr));
+}
+
+TEST(RuleText, SameTextIsExactAndCaseSensitive) {
+  EXPECT_TRUE(sameText("QV8-KAI", "QV8-KAI"));
+  EXPECT_FALSE(sameText("QV8-KAI", "QV8KAI"));
+  EXPECT_FALSE(sameText("Booklet", "booklet"));
+  EXPECT_FALSE(sameText("A4", "A"));
+  EXPECT_FALSE(sameText("A4", nullptr));
+  EXPECT_TRUE(sameText(nullptr, nullptr));
 }
 
 }  // namespace
