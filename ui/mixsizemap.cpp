@@ -14,6 +14,10 @@ static const CHAR kDbgSource[] = "features";
 
 static const CHAR kMsgNoCondition[] = "getMixSizeCondition Failed.";
 static const CHAR kOptionNone[] = "None";
+static const CHAR kKwOutputOptions[] = "QVOutputOptions";
+// The output options that carry a finisher.
+static const CHAR kSetFinishers[] =
+    "Finisher2Holes\0Finisher3Holes\0Finisher\0OffsetCatchTrayFinisher\0Finisher2and4Holes\0";
 
 #define POSITION_BYTES 32
 #define DEFAULT_OPTION_BYTES 64
@@ -174,4 +178,14 @@ BOOL MixSizeMap::writeUiFinishing(LPCSTR pszUiKeyword, LPCSTR pszOption) {
   }
   m_pRules->setOptionAndApply(pPair->pszFeature, szPosition);
   return TRUE;
+}
+
+void MixSizeMap::clearFlagsWithoutFinisher() {
+  CHAR szOutput[OPTION_BYTES];
+  if (!m_pState->readCoreOption(kKwOutputOptions, szOutput, sizeof(szOutput))) return;
+  if (findInMultiSz(kSetFinishers, szOutput, NULL) != NULL) return;
+  for (const UiFinishingPair& pair : kPairs) {
+    BOOL fOn = FALSE;
+    if (m_pState->getPrivateFlag(pair.pszMixedFlag, &fOn) && fOn) m_pState->setPrivateFlag(pair.pszMixedFlag, FALSE);
+  }
 }

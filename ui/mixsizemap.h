@@ -44,6 +44,9 @@ class MixSizeMap {
   // The flags, then the device position through the rules; FALSE only when a
   // flag cannot be written.
   BOOL writeUiFinishing(LPCSTR pszUiKeyword, LPCSTR pszOption);
+  // At load: both mixed-size flags off when the installed output option is
+  // readable and has no finisher.
+  void clearFlagsWithoutFinisher();
 
  private:
   FeatureState* m_pState;

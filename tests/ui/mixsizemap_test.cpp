@@ -112,4 +112,22 @@ TEST_F(MixSize, RefusedFlagStopsTheWrite) {
   EXPECT_EQ(features.current("QVStaple"), "None");
 }
 
+TEST_F(MixSize, FlagsStayOnlyWithAFinisher) {
+  struct Case {
+    const char* output;  // nullptr: unreadable
+    bool stays;
+  };
+  const Case cases[] = {{"OffsetCatchTrayFinisher", true}, {"Finisher2and4Holes", true}, {"Finisher", true},
+                        {"None", false}, {nullptr, true}};
+  for (const Case& c : cases) {
+    features.privateFlags["$MixSizedStapleDocument"] = true;
+    features.privateFlags["$MixSizedPunchDocument"] = true;
+    features.coreOnly.erase("QVOutputOptions");
+    if (c.output) features.coreOnly["QVOutputOptions"] = c.output;
+    rules->mixSize()->clearFlagsWithoutFinisher();
+    EXPECT_EQ(features.privateFlags["$MixSizedStapleDocument"], c.stays) << (c.output ? c.output : "unreadable");
+    EXPECT_EQ(features.privateFlags["$MixSizedPunchDocument"], c.stays) << (c.output ? c.output : "unreadable");
+  }
+}
+
 }  // namespace
