@@ -19,7 +19,7 @@ static const CHAR kOptionBackToFront[] = "BackToFront";
 #define CORE_LIST_BYTES 2048
 #define DISPLAY_NAME_BYTES 128
 
-static BOOL isRealFeature(LPCSTR pszKeyword) {
+static BOOL isDescriptionFeature(LPCSTR pszKeyword) {
   return pszKeyword != NULL && pszKeyword[0] != '\0' && pszKeyword[0] != '!' && pszKeyword[0] != '#' &&
          pszKeyword[0] != '$' && pszKeyword[0] != '%';
 }
@@ -104,8 +104,8 @@ HRESULT ConstraintRules::dropMixedFinishingSizes(StringList* pSizes) {
 
 HRESULT ConstraintRules::coreConstrainedOptions(LPCSTR pszKeyword, StringList* pList) {
   pList->clear();
-  const UiFinishingPair* pPair = MixSizeMap::findUiPair(pszKeyword);
-  LPCSTR pszFeature = pPair != NULL ? pPair->pszFeature : (isRealFeature(pszKeyword) ? pszKeyword : NULL);
+  const MixFinishingPair* pPair = MixSizeMap::findPair(pszKeyword);
+  LPCSTR pszFeature = pPair != NULL ? pPair->pszFeature : (isDescriptionFeature(pszKeyword) ? pszKeyword : NULL);
   if (pszFeature == NULL) return S_OK;
   CHAR szReply[CORE_LIST_BYTES] = {};
   DWORD cbNeeded = 0;
@@ -179,7 +179,7 @@ HRESULT ConstraintRules::pluginWhyConstrained(LPCSTR pszKeyword, LPCSTR pszOptio
 // is finished as a mixed-size one is the user-interface keyword's reason.
 void ConstraintRules::replaceMixedReason(StringList* pReasons) {
   if (pReasons->count() < 2) return;
-  const UiFinishingPair* pPair = MixSizeMap::findUiPairByFeature(pReasons->at(0));
+  const MixFinishingPair* pPair = MixSizeMap::findPairByFeature(pReasons->at(0));
   if (pPair == NULL || !m_pMixSize->isMixedOn(pPair->pszUiKeyword)) return;
   CHAR szPosition[DISPLAY_NAME_BYTES];
   lstrcpynA(szPosition, pReasons->at(1), sizeof(szPosition));
@@ -199,8 +199,8 @@ HRESULT ConstraintRules::whyConstrainedAll(LPCSTR pszKeyword, LPCSTR pszOption, 
   HRESULT hr = pluginWhyConstrained(pszKeyword, pszOption, pdwReasonKind, &reasons);
   if (FAILED(hr)) return hr;
   if (reasons.count() == 0) {
-    const UiFinishingPair* pPair = MixSizeMap::findUiPair(pszKeyword);
-    if (pPair == NULL && !isRealFeature(pszKeyword)) return answerList(reasons, pmszReasons, cbSize, pcbNeeded);
+    const MixFinishingPair* pPair = MixSizeMap::findPair(pszKeyword);
+    if (pPair == NULL && !isDescriptionFeature(pszKeyword)) return answerList(reasons, pmszReasons, cbSize, pcbNeeded);
     LPCSTR pszFeature = pPair != NULL ? pPair->pszFeature : pszKeyword;
     LPCSTR pszAsked = pPair != NULL ? m_pMixSize->mapToPosition(pszKeyword, pszOption) : pszOption;
     CHAR szReply[CORE_LIST_BYTES] = {};

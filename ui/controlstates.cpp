@@ -64,14 +64,14 @@ class StateReader {
   // The keyword's item exists and its current option is one of the list.
   BOOL is(LPCSTR pszKeyword, LPCSTR pmszOptions) {
     CHAR szOption[OPTION_BYTES];
-    return hasItem(pszKeyword) && m_pState->getOptionKeyword(pszKeyword, szOption, sizeof(szOption)) &&
+    return hasItem(pszKeyword) && currentOption(m_pState, pszKeyword, szOption, sizeof(szOption)) &&
            findInMultiSz(pmszOptions, szOption, NULL) != NULL;
   }
   // The keyword's item exists and its current option is none of the list.
   BOOL isNot(LPCSTR pszKeyword, LPCSTR pmszOptions) {
     CHAR szOption[OPTION_BYTES];
     if (!hasItem(pszKeyword)) return FALSE;
-    if (!m_pState->getOptionKeyword(pszKeyword, szOption, sizeof(szOption))) return TRUE;
+    if (!currentOption(m_pState, pszKeyword, szOption, sizeof(szOption))) return TRUE;
     return findInMultiSz(pmszOptions, szOption, NULL) == NULL;
   }
   BOOL flagOn(LPCSTR pszKeyword) {
@@ -102,7 +102,7 @@ DWORD mixSizeButton(StateReader& r) { return disabledWhen(!r.flagOn(kKwMixStaple
 DWORD bannerSheet(StateReader& r) { return disabledWhen(r.is(kKwJobType, kSetSecureDelay)); }
 DWORD pageSizeButton(StateReader& r) {
   if (!r.isNot(kKwPageSize, kSetCustomSize)) return CONTROL_ENABLED;
-  return (r.state()->getCapability() & CAPABILITY_PAGE_SIZE_BUTTON) != 0 ? CONTROL_DISABLED : CONTROL_HIDDEN;
+  return r.state()->hasCapability(CAPABILITY_PAGE_SIZE_BUTTON) ? CONTROL_DISABLED : CONTROL_HIDDEN;
 }
 DWORD jobTypeButton(StateReader& r) { return disabledWhen(r.is(kKwJobType, kSetNormal)); }
 DWORD frameNup(StateReader& r) { return disabledWhen(r.is(kKwPagePerSheet, kSetOneUp)); }
@@ -204,7 +204,7 @@ HRESULT ControlStates::hidePagePerSheet(StringList* pList) {
   }
   if (findInMultiSz(szOptions, kBooklet, NULL) != NULL && isBookletOffered()) return S_OK;
   CHAR szCurrent[OPTION_BYTES];
-  if (!m_fFixingBooklet && m_pState->getOptionKeyword(kKwPagePerSheet, szCurrent, sizeof(szCurrent)) &&
+  if (!m_fFixingBooklet && currentOption(m_pState, kKwPagePerSheet, szCurrent, sizeof(szCurrent)) &&
       sameText(szCurrent, kBooklet)) {
     m_fFixingBooklet = TRUE;
     m_pRules->setOptionAndApply(kKwPagePerSheet, kOneUp);
@@ -229,7 +229,7 @@ HRESULT ControlStates::enumHideOptionsAll(LPCSTR pszKeyword, StringList* pList) 
 }
 
 BOOL ControlStates::refreshItemState(const FeatureItemView& view) {
-  if (view.pdwState == NULL || view.pdwFlags == NULL || (*view.pdwState & ITEMSTATE_PRECONFIG) != 0) return FALSE;
+  if (view.pdwState == NULL || view.pdwFlags == NULL || (*view.pdwState & ITEMSTATE_FIXED) != 0) return FALSE;
   DWORD dwState = getControlState(view.pszKeyword);
   if ((*view.pdwFlags & kItemCallback) != 0) *view.pdwFlags &= ~(kItemHide | kItemDisabled);
   *view.pdwState &= ~(DWORD)(ITEMSTATE_DISABLED | ITEMSTATE_HIDDEN);

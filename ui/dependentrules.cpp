@@ -80,7 +80,7 @@ BOOL DependentRules::apply(FeatureState* pState, const DependentActions* pAction
 // One "\t<setting> : <option>\n" line, dropped whole when it would not fit.
 static void appendSummaryLine(FeatureState* pState, const RuleAction& action, RuleNotice* pNotice) {
   CHAR szOption[RULE_OPTION_BYTES];
-  if (!pState->getOptionKeyword(action.pszTarget, szOption, sizeof(szOption))) szOption[0] = '\0';
+  if (!currentOption(pState, action.pszTarget, szOption, sizeof(szOption))) szOption[0] = '\0';
   WCHAR szFeature[DISPLAY_NAME_BYTES / sizeof(WCHAR)] = {};
   WCHAR szName[DISPLAY_NAME_BYTES / sizeof(WCHAR)] = {};
   if (!pState->getDisplayNames(action.pszTarget, szOption, szFeature, sizeof(szFeature), szName, sizeof(szName))) {

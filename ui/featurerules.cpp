@@ -46,7 +46,7 @@ BOOL FeatureRules::applyDependentRules(LPCSTR pszKeyword, LPCSTR pszOption, cons
 
 BOOL FeatureRules::setOptionAndApply(LPCSTR pszKeyword, LPCSTR pszOption) {
   if (pszOption == NULL || !m_pState->isChangeable(pszKeyword)) return FALSE;
-  if (!m_pState->isBulkWriting() && isConstrainedOption(pszKeyword, pszOption)) {
+  if (!m_pState->isBulkWrite() && isConstrainedOption(pszKeyword, pszOption)) {
     RuleNotice notice;
     if (m_constraints.buildConflictNotice(pszKeyword, pszOption, &notice)) m_pState->notify(&notice);
     return FALSE;

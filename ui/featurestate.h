@@ -10,7 +10,7 @@ class StringList;
 // Item state bits (the item's user data).
 #define ITEMSTATE_DISABLED 0x00000001
 #define ITEMSTATE_HIDDEN 0x00000002
-#define ITEMSTATE_PRECONFIG 0x10000000
+#define ITEMSTATE_FIXED 0x10000000
 
 // The parts of one item that a refresh rewrites: pointers into the feature
 // model's own records, valid until the model is destroyed.
@@ -46,39 +46,40 @@ class FeatureState {
   virtual ~FeatureState() {}
 
   // The keyword is in the keyword list.
-  virtual BOOL isListed(LPCSTR pszKeyword) = 0;
+  virtual BOOL isListed(LPCSTR pszKeyword) const = 0;
   // Listed and not fixed by the pre-configuration.
-  virtual BOOL isChangeable(LPCSTR pszKeyword) = 0;
-  // The item's current option keyword; FALSE when there is none or it does not fit.
-  virtual BOOL getOptionKeyword(LPCSTR pszKeyword, LPSTR pszOption, DWORD cbOption) = 0;
-  // The number of a number item; FALSE without an item.
-  virtual BOOL getSelection(LPCSTR pszKeyword, LONG* plNumber) = 0;
+  virtual BOOL isChangeable(LPCSTR pszKeyword) const = 0;
+  // The item's current option keyword; NULL when there is none.
+  virtual LPCSTR getOptionKeyword(LPCSTR pszKeyword) const = 0;
+  // The number of a number item; 0 without an item.
+  virtual LONG getSelection(LPCSTR pszKeyword) const = 0;
   // The keyword's default option; FALSE when none can be found.
   virtual BOOL getDefaultOption(LPCSTR pszKeyword, LPSTR pszOption, DWORD cbOption) = 0;
   // Stores without rules, written where the value lives.
   virtual BOOL storeOption(LPCSTR pszKeyword, LPCSTR pszOption) = 0;
   virtual BOOL storeNumber(LPCSTR pszKeyword, LONG lNumber) = 0;
-  // The core driver's current option of a feature, listed or not.
-  virtual BOOL readCoreOption(LPCSTR pszKeyword, LPSTR pszOption, DWORD cbOption) = 0;
+  // The core driver's current option of a feature, listed or not; FALSE
+  // when it cannot be read or does not fit.
+  virtual BOOL readCoreOption(LPCSTR pszKeyword, LPSTR pszOption, DWORD cbOption, DWORD* pcbNeeded = NULL) = 0;
   // Boolean private settings without an item ("$MixSizedStapleDocument" ...).
   virtual BOOL getPrivateFlag(LPCSTR pszKeyword, BOOL* pfOn) = 0;
   virtual BOOL setPrivateFlag(LPCSTR pszKeyword, BOOL fOn) = 0;
   // The names the user sees for a keyword and one of its options (byte sizes).
   virtual BOOL getDisplayNames(LPCSTR pszKeyword, LPCSTR pszOption, LPWSTR pszFeatureName, DWORD cbFeatureName,
                                LPWSTR pszOptionName, DWORD cbOptionName) = 0;
-  // The model's capability bits.
-  virtual DWORD getCapability() = 0;
+  // The model has every capability bit of the mask.
+  virtual BOOL hasCapability(DWORD dwMask) const = 0;
   virtual BOOL isHardDiskPresent() = 0;
   // The authentication tool is installed and in use.
   virtual BOOL isAuthToolInUse() = 0;
   // Values are loaded and read from the built-in defaults.
   virtual BOOL isReadingDefaults() = 0;
   // A revert writes everything back: conflicts are not refused.
-  virtual BOOL isBulkWriting() = 0;
+  virtual BOOL isBulkWrite() const = 0;
   // Defaults are being restored: no change summaries.
-  virtual BOOL isRestoring() = 0;
+  virtual BOOL isRestoring() const = 0;
 
-  virtual DWORD getItemCount() = 0;
+  virtual WORD getItemCount() const = 0;
   // The first item of the keyword.
   virtual BOOL findItemIndex(LPCSTR pszKeyword, DWORD* pdwIndex) = 0;
   virtual BOOL getItemView(DWORD dwIndex, FeatureItemView* pView) = 0;

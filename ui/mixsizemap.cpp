@@ -26,7 +26,7 @@ static const CHAR kSetFinishers[] =
 
 namespace {
 
-const UiFinishingPair kPairs[] = {
+const MixFinishingPair kPairs[] = {
     {kKwUiStaple, kKwStaple, kKwMixStapleFlag},
     {kKwUiPunch, kKwPunch, kKwMixPunchFlag},
 };
@@ -76,15 +76,15 @@ BOOL copyOption(LPCSTR pszSource, LPSTR pszOption, DWORD cbOption) {
 MixSizeMap::MixSizeMap(FeatureState* pState, CoreRuleSource* pCore, FeatureRules* pRules)
     : m_pState(pState), m_pCore(pCore), m_pRules(pRules) {}
 
-const UiFinishingPair* MixSizeMap::findUiPair(LPCSTR pszUiKeyword) {
-  for (const UiFinishingPair& pair : kPairs) {
+const MixFinishingPair* MixSizeMap::findPair(LPCSTR pszUiKeyword) {
+  for (const MixFinishingPair& pair : kPairs) {
     if (pszUiKeyword != NULL && sameText(pair.pszUiKeyword, pszUiKeyword)) return &pair;
   }
   return NULL;
 }
 
-const UiFinishingPair* MixSizeMap::findUiPairByFeature(LPCSTR pszFeature) {
-  for (const UiFinishingPair& pair : kPairs) {
+const MixFinishingPair* MixSizeMap::findPairByFeature(LPCSTR pszFeature) {
+  for (const MixFinishingPair& pair : kPairs) {
     if (pszFeature != NULL && sameText(pair.pszFeature, pszFeature)) return &pair;
   }
   return NULL;
@@ -92,9 +92,9 @@ const UiFinishingPair* MixSizeMap::findUiPairByFeature(LPCSTR pszFeature) {
 
 BOOL MixSizeMap::getMixSizeCondition(WORD* pwClass, LPSTR pszOrientation, DWORD cbOrientation) {
   if (pwClass == NULL || pszOrientation == NULL) return FALSE;
-  if (!m_pState->getOptionKeyword(kKwOrientation, pszOrientation, cbOrientation)) return FALSE;
+  if (!currentOption(m_pState, kKwOrientation, pszOrientation, cbOrientation)) return FALSE;
   CHAR szSize[OPTION_BYTES];
-  BOOL fLarge = m_pState->getOptionKeyword(kKwPageSize, szSize, sizeof(szSize)) &&
+  BOOL fLarge = currentOption(m_pState, kKwPageSize, szSize, sizeof(szSize)) &&
                 findInMultiSz(kSetLargeSizes, szSize, NULL) != NULL;
   *pwClass = fLarge ? MIXSIZE_CLASS_LARGE : MIXSIZE_CLASS_OTHER;
   return TRUE;
@@ -143,13 +143,13 @@ LPCSTR MixSizeMap::mapToMixed(LPCSTR pszUiKeyword, LPCSTR pszPosition) {
 }
 
 BOOL MixSizeMap::isMixedOn(LPCSTR pszUiKeyword) {
-  const UiFinishingPair* pPair = findUiPair(pszUiKeyword);
+  const MixFinishingPair* pPair = findPair(pszUiKeyword);
   BOOL fOn = FALSE;
   return pPair != NULL && m_pState->getPrivateFlag(pPair->pszMixedFlag, &fOn) && fOn;
 }
 
 BOOL MixSizeMap::readUiFinishing(LPCSTR pszUiKeyword, LPSTR pszOption, DWORD cbOption) {
-  const UiFinishingPair* pPair = findUiPair(pszUiKeyword);
+  const MixFinishingPair* pPair = findPair(pszUiKeyword);
   if (pPair == NULL || pszOption == NULL) return FALSE;
   if (m_pState->isReadingDefaults()) {
     CHAR szDefault[DEFAULT_OPTION_BYTES];
@@ -164,7 +164,7 @@ BOOL MixSizeMap::readUiFinishing(LPCSTR pszUiKeyword, LPSTR pszOption, DWORD cbO
 }
 
 BOOL MixSizeMap::writeUiFinishing(LPCSTR pszUiKeyword, LPCSTR pszOption) {
-  const UiFinishingPair* pPair = findUiPair(pszUiKeyword);
+  const MixFinishingPair* pPair = findPair(pszUiKeyword);
   if (pPair == NULL || pszOption == NULL) return FALSE;
   BOOL fMixed = isMixedOption(pszUiKeyword, pszOption);
   if (!m_pState->setPrivateFlag(pPair->pszMixedFlag, fMixed)) return FALSE;
@@ -184,7 +184,7 @@ void MixSizeMap::clearFlagsWithoutFinisher() {
   CHAR szOutput[OPTION_BYTES];
   if (!m_pState->readCoreOption(kKwOutputOptions, szOutput, sizeof(szOutput))) return;
   if (findInMultiSz(kSetFinishers, szOutput, NULL) != NULL) return;
-  for (const UiFinishingPair& pair : kPairs) {
+  for (const MixFinishingPair& pair : kPairs) {
     BOOL fOn = FALSE;
     if (m_pState->getPrivateFlag(pair.pszMixedFlag, &fOn) && fOn) m_pState->setPrivateFlag(pair.pszMixedFlag, FALSE);
   }

@@ -10,7 +10,7 @@ class FeatureState;
 
 // A user-interface finishing keyword, its printer-description feature and the
 // private flag that says the document is finished as a mixed-size one.
-struct UiFinishingPair {
+struct MixFinishingPair {
   LPCSTR pszUiKeyword;
   LPCSTR pszFeature;
   LPCSTR pszMixedFlag;
@@ -23,8 +23,8 @@ class MixSizeMap {
  public:
   MixSizeMap(FeatureState* pState, CoreRuleSource* pCore, FeatureRules* pRules);
 
-  static const UiFinishingPair* findUiPair(LPCSTR pszUiKeyword);
-  static const UiFinishingPair* findUiPairByFeature(LPCSTR pszFeature);
+  static const MixFinishingPair* findPair(LPCSTR pszUiKeyword);
+  static const MixFinishingPair* findPairByFeature(LPCSTR pszFeature);
 
   // The size class of the current paper size and the current orientation;
   // FALSE when the orientation has no current option.

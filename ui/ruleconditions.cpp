@@ -12,6 +12,13 @@ BOOL sameText(LPCSTR pszA, LPCSTR pszB) {
   return *pszA == *pszB;
 }
 
+BOOL currentOption(FeatureState* pState, LPCSTR pszKeyword, LPSTR pszOption, DWORD cbOption) {
+  LPCSTR pszCurrent = pState->getOptionKeyword(pszKeyword);
+  if (pszCurrent == NULL || cbOption == 0 || (DWORD)lstrlenA(pszCurrent) >= cbOption) return FALSE;
+  lstrcpynA(pszOption, pszCurrent, (int)cbOption);
+  return TRUE;
+}
+
 BOOL ruleValueMatches(LPCSTR pmszOptions, LONG lNumber, WORD wValueType, LPCSTR pszOption, const LONG* plNumber) {
   if (wValueType == RULE_VALUE_NUMBER) return plNumber != NULL && *plNumber == lNumber;
   return pszOption != NULL && pmszOptions != NULL && findInMultiSz(pmszOptions, pszOption, NULL) != NULL;
@@ -25,11 +32,10 @@ BOOL evaluateTerm(FeatureState* pState, const RuleCondition& term, LPSTR pszRead
   if (!pState->isListed(term.pszKeyword)) return term.bTrueWhenAbsent == 1;
   BOOL fMatch = FALSE;
   if (term.wValueType == RULE_VALUE_NUMBER) {
-    LONG lNumber = 0;
-    BOOL fRead = pState->getSelection(term.pszKeyword, &lNumber);
-    fMatch = ruleValueMatches(NULL, term.lNumber, RULE_VALUE_NUMBER, NULL, fRead ? &lNumber : NULL);
+    LONG lNumber = pState->getSelection(term.pszKeyword);
+    fMatch = ruleValueMatches(NULL, term.lNumber, RULE_VALUE_NUMBER, NULL, &lNumber);
   } else {
-    BOOL fRead = pState->getOptionKeyword(term.pszKeyword, pszRead, cbRead);
+    BOOL fRead = currentOption(pState, term.pszKeyword, pszRead, cbRead);
     if (!fRead) pszRead[0] = '\0';
     fMatch = ruleValueMatches(term.pmszOptions, 0, RULE_VALUE_OPTIONS, fRead ? pszRead : NULL, NULL);
   }

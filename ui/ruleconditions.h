@@ -36,6 +36,10 @@ struct RuleCondition {
 // Exact, case-sensitive text equality; NULL equals only NULL.
 BOOL sameText(LPCSTR pszA, LPCSTR pszB);
 
+// The keyword's current option copied into the buffer; FALSE when there is
+// none or it does not fit.
+BOOL currentOption(FeatureState* pState, LPCSTR pszKeyword, LPSTR pszOption, DWORD cbOption);
+
 // Whether a value satisfies an option list or number, before inversion.
 BOOL ruleValueMatches(LPCSTR pmszOptions, LONG lNumber, WORD wValueType, LPCSTR pszOption, const LONG* plNumber);
 

@@ -103,8 +103,9 @@ class FakeFeatures : public FeatureState {
   bool restoring = false;
   FeatureRules* rules = nullptr;  // "$UIStaple"/"$UIPunch" are written through it
 
-  FakeItem* item(const std::string& kw) {
-    for (auto& p : items)
+  FakeItem* item(const std::string& kw) { return const_cast<FakeItem*>(find(kw)); }
+  const FakeItem* find(const std::string& kw) const {
+    for (const auto& p : items)
       if (p->keyword == kw) return p.get();
     return nullptr;
   }
@@ -146,19 +147,16 @@ class FakeFeatures : public FeatureState {
   }
   std::string current(const std::string& kw) { return item(kw) ? item(kw)->option : "<none>"; }
 
-  BOOL isListed(LPCSTR kw) override { return listed.count(kw) != 0; }
-  BOOL isChangeable(LPCSTR kw) override { return listed.count(kw) != 0 && fixed.count(kw) == 0; }
-  BOOL getOptionKeyword(LPCSTR kw, LPSTR out, DWORD cb) override {
-    FakeItem* it = item(kw);
-    if (it == nullptr || it->number_item || it->option.empty() || it->option.size() >= cb) return FALSE;
-    strcpy(out, it->option.c_str());
-    return TRUE;
+  BOOL isListed(LPCSTR kw) const override { return listed.count(kw) != 0; }
+  BOOL isChangeable(LPCSTR kw) const override { return listed.count(kw) != 0 && fixed.count(kw) == 0; }
+  LPCSTR getOptionKeyword(LPCSTR kw) const override {
+    const FakeItem* it = find(kw);
+    if (it == nullptr || it->number_item || it->option.empty()) return nullptr;
+    return it->option.c_str();
   }
-  BOOL getSelection(LPCSTR kw, LONG* n) override {
-    FakeItem* it = item(kw);
-    if (it == nullptr) return FALSE;
-    *n = it->number;
-    return TRUE;
+  LONG getSelection(LPCSTR kw) const override {
+    const FakeItem* it = find(kw);
+    return it == nullptr ? 0 : it->number;
   }
   // With the feature model's expert-mode rule for "QVRGBCorrection".
   BOOL getDefaultOption(LPCSTR kw, LPSTR out, DWORD cb) override {
@@ -187,7 +185,7 @@ class FakeFeatures : public FeatureState {
     stores.push_back(std::string(kw) + "=" + std::to_string(n));
     return TRUE;
   }
-  BOOL readCoreOption(LPCSTR kw, LPSTR out, DWORD cb) override {
+  BOOL readCoreOption(LPCSTR kw, LPSTR out, DWORD cb, DWORD* /*needed*/) override {
     std::string value;
     if (FakeItem* it = item(kw)) value = it->option;
     else if (coreOnly.count(kw)) value = coreOnly[kw];
@@ -214,13 +212,13 @@ class FakeFeatures : public FeatureState {
     std::copy(o.c_str(), o.c_str() + o.size() + 1, optName);
     return TRUE;
   }
-  DWORD getCapability() override { return capability; }
+  BOOL hasCapability(DWORD mask) const override { return (capability & mask) == mask; }
   BOOL isHardDiskPresent() override { return hardDisk; }
   BOOL isAuthToolInUse() override { return authTool; }
   BOOL isReadingDefaults() override { return readingDefaults; }
-  BOOL isBulkWriting() override { return bulk; }
-  BOOL isRestoring() override { return restoring; }
-  DWORD getItemCount() override { return (DWORD)items.size(); }
+  BOOL isBulkWrite() const override { return bulk; }
+  BOOL isRestoring() const override { return restoring; }
+  WORD getItemCount() const override { return (WORD)items.size(); }
   BOOL findItemIndex(LPCSTR kw, DWORD* index) override {
     for (size_t i = 0; i < items.size(); ++i)
       if (items[i]->keyword == kw) return *index = (DWORD)i, TRUE;
