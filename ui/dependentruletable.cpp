@@ -42,8 +42,8 @@ constexpr CHAR kSetBottomLef[] = "BottomLef\0";
 const RuleCondition kLeaveMixStaple[] = {
     IS(kKwUiStaple, kSetMixStaple, A), COND_NOT_OR_ABSENT(kKwUiPunch, kSetMixPunch, A),
     NOT(kKwMixSizePrint, kSetFalse, O), NOT(kKwImageRotation, kSetNone, E)};
-// Unlike the stored tables, an absent "$UIStaple" counts as not mixed here too,
-// so that leaving mixed punch without staple turns mixed-size print off.
+// An absent "$UIStaple" counts as not mixed, as an absent "$UIPunch" does
+// above, so that leaving mixed punch without staple turns mixed-size print off.
 const RuleCondition kLeaveMixPunch[] = {
     IS(kKwUiPunch, kSetMixPunch, A), COND_NOT_OR_ABSENT(kKwUiStaple, kSetMixStaple, A),
     NOT(kKwMixSizePrint, kSetFalse, O), NOT(kKwImageRotation, kSetNone, E)};

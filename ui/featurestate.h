@@ -67,7 +67,7 @@ class FeatureState {
   // The names the user sees for a keyword and one of its options (byte sizes).
   virtual BOOL getDisplayNames(LPCSTR pszKeyword, LPCSTR pszOption, LPWSTR pszFeatureName, DWORD cbFeatureName,
                                LPWSTR pszOptionName, DWORD cbOptionName) = 0;
-  // The model has every capability bit of the mask.
+  // The model has the capability (one bit).
   virtual BOOL hasCapability(DWORD dwMask) const = 0;
   virtual BOOL isHardDiskPresent() = 0;
   // The authentication tool is installed and in use.
