@@ -222,3 +222,5 @@ typedef struct _OEMUIPSPARAM {
   DWORD dwFlags;
   PVOID pOemEntry;
 } OEMUIPSPARAM, *POEMUIPSPARAM;
+// OEMUIPSPARAM.dwFlags of a document sheet: it edits the user's default settings.
+#define DM_USER_DEFAULT 0x40
