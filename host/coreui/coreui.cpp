@@ -7,6 +7,7 @@
 #include "host/common/guarded.h"
 #include "host/coreui/attributes.h"
 #include "host/coreui/multisz.h"
+#include "host/coreui/treebuilder.h"
 
 namespace host::coreui {
 namespace {
@@ -120,7 +121,29 @@ HRESULT CoreUI::predefinedSetting(UINT_PTR index, PVOID pOutput, DWORD cbSize, P
 // Printer-sticky settings are the spooler's business here; nothing is stored in the registry.
 STDMETHODIMP CoreUI::DrvUpgradeRegistrySetting(HANDLE, PCSTR, PCSTR) { return E_NOTIMPL; }
 
-// The core's own tree of options items is not built by this host.
+DriverTree& CoreUI::documentTree() {
+  if (!m_documentTree) {
+    m_documentTree = buildDocumentTree(*m_model);
+    m_documentTree->select(m_settings);
+  }
+  return *m_documentTree;
+}
+
+DriverTree& CoreUI::printerTree() {
+  if (!m_printerTree) {
+    m_printerTree = buildPrinterTree(*m_model);
+    m_printerTree->select(m_settings);
+  }
+  return *m_printerTree;
+}
+
+void CoreUI::showSettingsInTrees() {
+  for (DriverTree* tree : {m_documentTree.get(), m_printerTree.get()}) {
+    if (tree) tree->select(m_settings);
+  }
+}
+
+// Changes of the core's tree items are not taken back into the working options yet.
 STDMETHODIMP CoreUI::DrvUpdateUISetting(PVOID, PVOID, DWORD, DWORD) { return E_NOTIMPL; }
 
 STDMETHODIMP CoreUI::GetOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pmszFeaturesRequested, DWORD cbIn,
@@ -172,6 +195,7 @@ STDMETHODIMP CoreUI::SetOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pmszFe
                    : SETOPTIONS_RESULT_CONFLICT_REMAINED;
     }
     if (pdwResult) *pdwResult = result;
+    showSettingsInTrees();
     return S_OK;
   });
 }
