@@ -137,14 +137,34 @@ DriverTree& CoreUI::printerTree() {
   return *m_printerTree;
 }
 
+DriverTree* CoreUI::treeOf(const void* item) {
+  for (DriverTree* tree : {m_documentTree.get(), m_printerTree.get()}) {
+    if (tree && tree->indexOf(item) >= 0) return tree;
+  }
+  return nullptr;
+}
+
 void CoreUI::showSettingsInTrees() {
   for (DriverTree* tree : {m_documentTree.get(), m_printerTree.get()}) {
     if (tree) tree->select(m_settings);
   }
 }
 
-// Changes of the core's tree items are not taken back into the working options yet.
-STDMETHODIMP CoreUI::DrvUpdateUISetting(PVOID, PVOID, DWORD, DWORD) { return E_NOTIMPL; }
+// An item of one of the session's trees changed: its feature takes the option
+// at the item's selection, without resolving conflicts. The previous selection
+// is not needed; an item that carries no feature changes nothing.
+STDMETHODIMP CoreUI::DrvUpdateUISetting(PVOID pci, PVOID pOptItem, DWORD, DWORD dwMode) {
+  return guarded([&]() -> HRESULT {
+    if (!isSession(pci) || !pOptItem) return E_INVALIDARG;
+    DriverTree* tree = treeOf(pOptItem);
+    if (!tree || tree->mode() != dwMode) return E_INVALIDARG;
+    const auto index = static_cast<size_t>(tree->indexOf(pOptItem));
+    if (!tree->carriesFeature(index)) return S_OK;
+    const auto selected = tree->selectedOption(index);
+    if (!selected || !m_settings.set(selected->first, selected->second)) return E_INVALIDARG;
+    return S_OK;
+  });
+}
 
 STDMETHODIMP CoreUI::GetOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pmszFeaturesRequested, DWORD cbIn,
                                 PSTR pmszFeatureOptionBuf, DWORD cbSize, PDWORD pcbNeeded) {

@@ -82,6 +82,8 @@ class CoreUI final : public IPrintCoreUI2 {
   };
 
   bool isSession(const void* poemuiobj) const { return poemuiobj == &m_session.obj; }
+  // The tree that holds the item, or nullptr.
+  DriverTree* treeOf(const void* item);
   void showSettingsInTrees();
   HRESULT predefinedSetting(UINT_PTR index, PVOID pOutput, DWORD cbSize, PDWORD pcbNeeded);
 
