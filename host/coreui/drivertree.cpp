@@ -75,7 +75,9 @@ void DriverTree::select(const FeatureSettings& settings) {
     const auto current = settings.value(m_parts[i].keyword);
     if (!current) continue;
     for (size_t o = 0; o < m_parts[i].options.size(); ++o) {
-      if (m_parts[i].options[o].keyword == *current) m_items[i].Sel = static_cast<LONG>(o);
+      if (m_parts[i].options[o].keyword != *current) continue;
+      m_items[i].Sel = static_cast<LONG>(o);
+      break;
     }
   }
 }

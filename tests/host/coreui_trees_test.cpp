@@ -47,6 +47,9 @@ TEST_P(CoreUITrees, BothTreesAreNestedAndEveryItemHasItsRecord) {
   expectNested(printerTree());
   EXPECT_EQ(documentTree().mode(), static_cast<DWORD>(OEMCUIP_DOCPROP));
   EXPECT_EQ(printerTree().mode(), static_cast<DWORD>(OEMCUIP_PRNPROP));
+  // A plug-in keeps the selections of at most 256 items of a tree.
+  EXPECT_LE(documentTree().count(), 256u);
+  EXPECT_LE(printerTree().count(), 256u);
 }
 
 TEST_P(CoreUITrees, ThePaperSizeItemListsTheFormsWithTheCustomSizeAtIconZero) {
