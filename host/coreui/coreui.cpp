@@ -7,6 +7,7 @@
 #include "host/common/guarded.h"
 #include "host/coreui/attributes.h"
 #include "host/coreui/multisz.h"
+#include "host/coreui/treebuilder.h"
 
 namespace host::coreui {
 namespace {
@@ -120,8 +121,50 @@ HRESULT CoreUI::predefinedSetting(UINT_PTR index, PVOID pOutput, DWORD cbSize, P
 // Printer-sticky settings are the spooler's business here; nothing is stored in the registry.
 STDMETHODIMP CoreUI::DrvUpgradeRegistrySetting(HANDLE, PCSTR, PCSTR) { return E_NOTIMPL; }
 
-// The core's own tree of options items is not built by this host.
-STDMETHODIMP CoreUI::DrvUpdateUISetting(PVOID, PVOID, DWORD, DWORD) { return E_NOTIMPL; }
+DriverTree& CoreUI::documentTree() {
+  if (!m_documentTree) {
+    m_documentTree = buildDocumentTree(*m_model);
+    m_documentTree->select(m_settings);
+  }
+  return *m_documentTree;
+}
+
+DriverTree& CoreUI::printerTree() {
+  if (!m_printerTree) {
+    m_printerTree = buildPrinterTree(*m_model);
+    m_printerTree->select(m_settings);
+  }
+  return *m_printerTree;
+}
+
+DriverTree* CoreUI::treeOf(const void* item) {
+  for (DriverTree* tree : {m_documentTree.get(), m_printerTree.get()}) {
+    if (tree && tree->indexOf(item) >= 0) return tree;
+  }
+  return nullptr;
+}
+
+void CoreUI::showSettingsInTrees() {
+  for (DriverTree* tree : {m_documentTree.get(), m_printerTree.get()}) {
+    if (tree) tree->select(m_settings);
+  }
+}
+
+// An item of one of the session's trees changed: its feature takes the option
+// at the item's selection, without resolving conflicts. The previous selection
+// is not needed; an item that carries no feature changes nothing.
+STDMETHODIMP CoreUI::DrvUpdateUISetting(PVOID pci, PVOID pOptItem, DWORD, DWORD dwMode) {
+  return guarded([&]() -> HRESULT {
+    if (!isSession(pci) || !pOptItem) return E_INVALIDARG;
+    DriverTree* tree = treeOf(pOptItem);
+    if (!tree || tree->mode() != dwMode) return E_INVALIDARG;
+    const auto index = static_cast<size_t>(tree->indexOf(pOptItem));
+    if (!tree->carriesFeature(index)) return S_OK;
+    const auto selected = tree->selectedOption(index);
+    if (!selected || !m_settings.set(selected->first, selected->second)) return E_INVALIDARG;
+    return S_OK;
+  });
+}
 
 STDMETHODIMP CoreUI::GetOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pmszFeaturesRequested, DWORD cbIn,
                                 PSTR pmszFeatureOptionBuf, DWORD cbSize, PDWORD pcbNeeded) {
@@ -172,6 +215,7 @@ STDMETHODIMP CoreUI::SetOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pmszFe
                    : SETOPTIONS_RESULT_CONFLICT_REMAINED;
     }
     if (pdwResult) *pdwResult = result;
+    showSettingsInTrees();
     return S_OK;
   });
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+#include "host/coreui/drivertree.h"
 #include "host/coreui/ppdmodel.h"
 #include "host/coreui/settings.h"
 
@@ -26,6 +27,10 @@ class CoreUI final : public IPrintCoreUI2 {
   POEMUIOBJ session() { return &m_session.obj; }
   FeatureSettings& settings() { return m_settings; }
   const PpdModel& model() const { return *m_model; }
+  // The core's own trees for CommonUIProp, built at the first request and kept
+  // for the session; their feature items show the working options.
+  DriverTree& documentTree();
+  DriverTree& printerTree();
   // The owner's reference plus those the plug-in holds.
   ULONG references() const { return m_refs.load(); }
 
@@ -77,6 +82,9 @@ class CoreUI final : public IPrintCoreUI2 {
   };
 
   bool isSession(const void* poemuiobj) const { return poemuiobj == &m_session.obj; }
+  // The tree that holds the item, or nullptr.
+  DriverTree* treeOf(const void* item);
+  void showSettingsInTrees();
   HRESULT predefinedSetting(UINT_PTR index, PVOID pOutput, DWORD cbSize, PDWORD pcbNeeded);
 
   static BOOL APIENTRY oldGetDriverSetting(PVOID pdriverobj, PCSTR Feature, PVOID pOutput, DWORD cbSize,
@@ -85,6 +93,8 @@ class CoreUI final : public IPrintCoreUI2 {
 
   std::shared_ptr<const PpdModel> m_model;
   FeatureSettings m_settings;
+  std::unique_ptr<DriverTree> m_documentTree;
+  std::unique_ptr<DriverTree> m_printerTree;
   std::atomic<ULONG> m_refs{1};
   OEMUIPROCS m_procs;
   Session m_session;

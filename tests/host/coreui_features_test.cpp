@@ -192,7 +192,8 @@ TEST_P(CoreUIFeatures, WhatTheCoreDoesNotModelIsNotImplemented) {
   DWORD needed = 0;
   EXPECT_EQ(ui()->QuerySimulationSupport(nullptr, 1, nullptr, 0, &needed), E_NOTIMPL);
   EXPECT_EQ(ui()->DrvUpgradeRegistrySetting(nullptr, "PageSize", "A4"), E_NOTIMPL);
-  EXPECT_EQ(ui()->DrvUpdateUISetting(obj(), nullptr, 0, 0), E_NOTIMPL);
+  // The core's trees are modelled: an update without an item is refused.
+  EXPECT_EQ(ui()->DrvUpdateUISetting(obj(), nullptr, 0, 0), E_INVALIDARG);
 }
 
 INSTANTIATE_TEST_SUITE_P(Model, CoreUIFeatures, testing::ValuesIn(kDescriptions), descriptionName);
