@@ -298,11 +298,11 @@ BOOL Features::storeText(LPCSTR pszKeyword, LPCWSTR pszText) {
   return TRUE;
 }
 
+// The rules read options all the time: one search, the infos being in item order.
 LPCSTR Features::getOptionKeyword(LPCSTR pszKeyword) const {
-  const POPTITEM pItem = findItem(pszKeyword);
-  const KeywordInfo* pInfo = findKeywordInfo(pszKeyword);
-  if (pItem == NULL || pInfo == NULL || pInfo->bKind != ITEMKIND_LIST) return NULL;
-  return pInfo->pOptions->at(pItem->Sel);
+  const LONG l = pszKeyword == NULL || m_pInfos == NULL ? -1 : itemIndex(pszKeyword);
+  if (l < 0 || m_pInfos[l].bKind != ITEMKIND_LIST) return NULL;
+  return m_pInfos[l].pOptions->at(m_pItems[l].Sel);
 }
 
 LONG Features::getSelection(LPCSTR pszKeyword) const {
