@@ -5,6 +5,7 @@
 #include "common/stringlist.h"
 #include "ui/corerulesource.h"
 #include "ui/featurestate.h"
+#include "ui/featuretable.h"
 #include "ui/mixsizemap.h"
 #include "ui/ruleoptionsets.h"
 
@@ -104,7 +105,7 @@ HRESULT ConstraintRules::dropMixedFinishingSizes(StringList* pSizes) {
 
 HRESULT ConstraintRules::coreConstrainedOptions(LPCSTR pszKeyword, StringList* pList) {
   pList->clear();
-  const MixFinishingPair* pPair = MixSizeMap::findPair(pszKeyword);
+  const UiFinishingPair* pPair = findUiPair(pszKeyword);
   LPCSTR pszFeature = pPair != NULL ? pPair->pszFeature : (isDescriptionFeature(pszKeyword) ? pszKeyword : NULL);
   if (pszFeature == NULL) return S_OK;
   CHAR szReply[CORE_LIST_BYTES] = {};
@@ -179,7 +180,7 @@ HRESULT ConstraintRules::pluginWhyConstrained(LPCSTR pszKeyword, LPCSTR pszOptio
 // is finished as a mixed-size one is the user-interface keyword's reason.
 void ConstraintRules::replaceMixedReason(StringList* pReasons) {
   if (pReasons->count() < 2) return;
-  const MixFinishingPair* pPair = MixSizeMap::findPairByFeature(pReasons->at(0));
+  const UiFinishingPair* pPair = findUiPairByFeature(pReasons->at(0));
   if (pPair == NULL || !m_pMixSize->isMixedOn(pPair->pszUiKeyword)) return;
   CHAR szPosition[DISPLAY_NAME_BYTES];
   lstrcpynA(szPosition, pReasons->at(1), sizeof(szPosition));
@@ -199,7 +200,7 @@ HRESULT ConstraintRules::whyConstrainedAll(LPCSTR pszKeyword, LPCSTR pszOption, 
   HRESULT hr = pluginWhyConstrained(pszKeyword, pszOption, pdwReasonKind, &reasons);
   if (FAILED(hr)) return hr;
   if (reasons.count() == 0) {
-    const MixFinishingPair* pPair = MixSizeMap::findPair(pszKeyword);
+    const UiFinishingPair* pPair = findUiPair(pszKeyword);
     if (pPair == NULL && !isDescriptionFeature(pszKeyword)) return answerList(reasons, pmszReasons, cbSize, pcbNeeded);
     LPCSTR pszFeature = pPair != NULL ? pPair->pszFeature : pszKeyword;
     LPCSTR pszAsked = pPair != NULL ? m_pMixSize->mapToPosition(pszKeyword, pszOption) : pszOption;

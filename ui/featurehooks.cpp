@@ -1,19 +1,26 @@
-// Features: the hooks that the rules between settings fill. Until they
-// come, the refresh keeps the states as they are and the set operations
-// store without rules; the rules' own file replaces this one.
+// Features: the set operations and the refresh, run by the setting rules.
+#include "ui/featurerules.h"
 #include "ui/features.h"
 
-// Hooks of the rules: until they come, the states stay and the sets store.
-void Features::refreshItems() {}
+void Features::refreshItems() {
+  if (m_pRules != NULL && m_pItems != NULL) m_pRules->refreshItems();
+}
 
 BOOL Features::setOptionAndApply(LPCSTR pszKeyword, LPCSTR pszOption) {
-  return isChangeable(pszKeyword) && storeOption(pszKeyword, pszOption);
+  return m_pRules != NULL && m_pRules->setOptionAndApply(pszKeyword, pszOption);
 }
 
-BOOL Features::setNumberAndApply(LPCSTR pszKeyword, LONG lNumber) {
-  return isChangeable(pszKeyword) && storeNumber(pszKeyword, lNumber);
+BOOL Features::setSelectionAndApply(LPCSTR pszKeyword, LONG lNumber) {
+  return m_pRules != NULL && m_pRules->setSelectionAndApply(pszKeyword, lNumber);
 }
 
+// No rules apply to texts.
 BOOL Features::setTextAndApply(LPCSTR pszKeyword, LPCWSTR pszText) {
-  return isChangeable(pszKeyword) && storeText(pszKeyword, pszText);
+  if (pszText == NULL || !isChangeable(pszKeyword) || !storeText(pszKeyword, pszText)) return FALSE;
+  refreshItems();
+  return TRUE;
+}
+
+BOOL Features::restoreDefaults(const StringList* pKeywords) {
+  return m_pRules != NULL && m_pRules->restoreDefaults(pKeywords, 0);
 }

@@ -10,6 +10,7 @@
 
 class CoreRuleSource;
 class FeatureState;
+class StringList;
 
 class FeatureRules {
  public:
@@ -26,12 +27,22 @@ class FeatureRules {
   // The option carries the conflict mark of the last refresh ("Collate" never).
   BOOL isConstrainedOption(LPCSTR pszKeyword, LPCSTR pszOption);
   void refreshItems() { m_controlStates.refreshItems(); }
+  // The keywords' defaults, each with the rules of its change from the old
+  // value; then, one level deeper, the list items that are left in conflict
+  // away from their defaults. Depth 0 from outside; FALSE past depth 5.
+  BOOL restoreDefaults(const StringList* pKeywords, DWORD dwDepth);
 
   ConstraintRules* constraints() { return &m_constraints; }
   ControlStates* controlStates() { return &m_controlStates; }
   MixSizeMap* mixSize() { return &m_mixSize; }
 
  private:
+  BOOL recordValues(const StringList* pKeywords, StringList* pValues);
+  BOOL storeDefaults(const StringList* pKeywords);
+  BOOL applyDefaultRules(const StringList* pKeywords, const StringList* pValues);
+  BOOL collectConflicting(StringList* pKeywords);
+  BOOL restoreLevel(const StringList* pKeywords, DWORD dwDepth);
+
   FeatureState* m_pState;
   MixSizeMap m_mixSize;
   ConstraintRules m_constraints;

@@ -7,6 +7,8 @@
 #include "common/dmvalue.h"
 #include "common/memory.h"
 #include "common/pdvalue.h"
+#include "ui/featureruleadapter.h"
+#include "ui/featurerules.h"
 #include "ui/featuretable.h"
 #include "ui/keywordlist.h"
 
@@ -41,7 +43,9 @@ Features::Features(IPrintCoreUI2* pCore, POEMUIOBJ poemuiobj, HANDLE hPrinter)
       m_pInfos(NULL),
       m_pfnPageCallback(NULL),
       m_bColorDevice(FALSE),
-      m_bBuilt(FALSE) {
+      m_bBuilt(FALSE),
+      m_pRuleAdapter(NULL),
+      m_pRules(NULL) {
   m_preConfig.load();
   m_pHolder = new PDValueHolder(hPrinter);
   if (m_pHolder != NULL) m_pPdValue = m_pHolder->value();
@@ -59,9 +63,18 @@ Features::Features(IPrintCoreUI2* pCore, POEMUIOBJ poemuiobj, HANDLE hPrinter)
     return;
   }
   m_cCapacity = countItems();
+  m_pRuleAdapter = new FeatureRuleAdapter(this);
+  if (m_pRuleAdapter != NULL) m_pRules = new FeatureRules(m_pRuleAdapter, m_pRuleAdapter);
+  if (m_pRules == NULL) {
+    DBGLOG(DBG_ERROR, "No setting rules: the feature model is not built.\n");
+    delete m_pKeywords;
+    m_pKeywords = NULL;
+  }
 }
 
 Features::~Features() {
+  delete m_pRules;
+  delete m_pRuleAdapter;
   if (m_pInfos != NULL) {
     for (WORD w = 0; w < m_cItems; ++w) freeItem(&m_pItems[w], &m_pSaved[w], &m_pInfos[w]);
     for (WORD w = 0; w < m_cCapacity; ++w) delete m_pInfos[w].pOptions;

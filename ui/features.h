@@ -10,17 +10,16 @@
 
 #include "common/devmode.h"
 #include "common/preconfig.h"
+#include "ui/featurestate.h"
 
 class DevmodeValues;
+class FeatureRuleAdapter;
+class FeatureRules;
 class KeywordList;
+class StringList;
 class PDValue;
 class PDValueHolder;
 struct ItemDef;
-
-// ItemUserData.dwState
-#define ITEMSTATE_DISABLED 0x00000001
-#define ITEMSTATE_HIDDEN 0x00000002
-#define ITEMSTATE_FIXED 0x10000000
 
 // setOptionState kinds
 #define OPTSTATE_DISABLED 1
@@ -119,6 +118,10 @@ class Features {
   // (its size with the terminator then in *pcbNeeded when given).
   BOOL readCoreOption(LPCSTR pszKeyword, LPSTR pszBuf, DWORD cbBuf, DWORD* pcbNeeded = NULL);
   BOOL isHardDiskPresent();
+  // The authentication tool is installed and in use under the data source.
+  BOOL isAuthToolInUse();
+  // Values are loaded and come from the built-in defaults.
+  BOOL isReadingDefaults() const;
   BOOL isChangeable(LPCSTR pszKeyword) const;
 
   // Stores without rules: value, OPTIF_CHANGED | OPTIF_CHANGEONCE, and the write.
@@ -155,13 +158,16 @@ class Features {
   HWND ownerWindow() const { return m_hOwner; }
   void setOwnerWindow(HWND hOwner) { m_hOwner = hOwner; }
 
-  // Hooks that the rules fill: the refresh of states and hidden options, and
-  // the set operations that check conflicts and run dependent settings.
-  // Until then they store without rules.
+  // The set operations of every control: conflicts refused with a message
+  // box, dependent settings applied, every item's state refreshed.
   void refreshItems();
   BOOL setOptionAndApply(LPCSTR pszKeyword, LPCSTR pszOption);
-  BOOL setNumberAndApply(LPCSTR pszKeyword, LONG lNumber);
+  BOOL setSelectionAndApply(LPCSTR pszKeyword, LONG lNumber);
   BOOL setTextAndApply(LPCSTR pszKeyword, LPCWSTR pszText);
+  // The keywords' defaults, with the rules and the conflicts they leave.
+  BOOL restoreDefaults(const StringList* pKeywords);
+  // The rules over this model; NULL when not ready.
+  FeatureRules* rules() const { return m_pRules; }
 
  private:
   // Keyword list (featurekeywords.cpp).
@@ -245,4 +251,6 @@ class Features {
   _CPSUICALLBACK m_pfnPageCallback;
   BOOL m_bColorDevice;
   BOOL m_bBuilt;
+  FeatureRuleAdapter* m_pRuleAdapter;
+  FeatureRules* m_pRules;
 };

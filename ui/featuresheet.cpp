@@ -7,6 +7,7 @@
 #include "common/pdvalue.h"
 #include "common/scrambler.h"
 #include "ui/capabilities.h"
+#include "ui/featurerules.h"
 #include "ui/features.h"
 #include "ui/featuretable.h"
 #include "ui/keywordlist.h"
@@ -19,11 +20,6 @@ static const CHAR kStoredJobPassword[] = "$StoredJobPassword";
 static const CHAR kDocumentName[] = "$DocumentName";
 static const CHAR kJobType[] = "$JobType";
 static const CHAR kPageOrder[] = "%PageOrder";
-static const CHAR kOutputOptions[] = "QVOutputOptions";
-static const LPCSTR kFinisherOptions[] = {"Finisher2Holes", "Finisher3Holes", "Finisher", "OffsetCatchTrayFinisher",
-                                          "Finisher2and4Holes"};
-static const LPCSTR kMixedFlags[] = {"$MixSizedStapleDocument", "$MixSizedPunchDocument"};
-#define OUTPUT_OPTIONS_BYTES 128
 #define OUTPUT_BIN_NAME_BYTES 4096
 
 void Features::wipe(void* pv, DWORD cb) {
@@ -61,20 +57,15 @@ void Features::applyFixUps() {
       !hasPreConfigRecord(kJobType)) {
     storeOption(kJobType, "Normal");
   }
-  CHAR szOutput[OUTPUT_OPTIONS_BYTES] = {};
-  if (readCoreOption(kOutputOptions, szOutput, sizeof(szOutput))) {
-    BOOL bFinisher = FALSE;
-    for (LPCSTR psz : kFinisherOptions) bFinisher = bFinisher || strcmp(psz, szOutput) == 0;
-    for (LPCSTR pszFlag : kMixedFlags) {
-      BYTE bOn = 0;
-      if (!bFinisher && m_pDmValues->getBool(pszFlag, &bOn, FALSE) && bOn) m_pDmValues->setBool(pszFlag, FALSE);
-    }
-  }
+  m_pRules->mixSize()->clearFlagsWithoutFinisher();
   LPCSTR pszOrder = getOptionKeyword(kPageOrder);
-  if (pszOrder != NULL && strcmp(pszOrder, "BackToFront") == 0 && isAuthToolInstalled(m_pPdValue) &&
-      m_pPdValue->isAuthToolInUse(m_dwDataSource)) {
+  if (pszOrder != NULL && strcmp(pszOrder, "BackToFront") == 0 && isAuthToolInUse()) {
     storeOption(kPageOrder, "FrontToBack");
   }
+}
+
+BOOL Features::isAuthToolInUse() {
+  return m_pPdValue != NULL && isAuthToolInstalled(m_pPdValue) && m_pPdValue->isAuthToolInUse(m_dwDataSource);
 }
 
 // Show never un-hides an item that only a page shows (one without a

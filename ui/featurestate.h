@@ -23,6 +23,12 @@ struct FeatureItemView {
   DWORD cbOptionStride;        // bytes from one OPTPARAM to the next
 };
 
+// What kind of value an item holds (getValueKind).
+#define FEATURE_VALUE_NONE 0
+#define FEATURE_VALUE_LIST 1
+#define FEATURE_VALUE_NUMBER 2
+#define FEATURE_VALUE_TEXT 3
+
 #define NOTICE_FILL_CHARS 64
 #define NOTICE_FILLS 4
 #define NOTICE_SUMMARY_CHARS 512
@@ -53,11 +59,16 @@ class FeatureState {
   virtual LPCSTR getOptionKeyword(LPCSTR pszKeyword) const = 0;
   // The number of a number item; 0 without an item.
   virtual LONG getSelection(LPCSTR pszKeyword) const = 0;
-  // The keyword's default option; FALSE when none can be found.
+  // FEATURE_VALUE_*; NONE without an item.
+  virtual DWORD getValueKind(LPCSTR pszKeyword) const = 0;
+  // The keyword's default option or number; FALSE when none can be found.
   virtual BOOL getDefaultOption(LPCSTR pszKeyword, LPSTR pszOption, DWORD cbOption) = 0;
+  virtual BOOL getDefaultNumber(LPCSTR pszKeyword, LONG* plNumber) = 0;
   // Stores without rules, written where the value lives.
   virtual BOOL storeOption(LPCSTR pszKeyword, LPCSTR pszOption) = 0;
   virtual BOOL storeNumber(LPCSTR pszKeyword, LONG lNumber) = 0;
+  // A text item's default text, stored without rules.
+  virtual BOOL storeDefaultText(LPCSTR pszKeyword) = 0;
   // The core driver's current option of a feature, listed or not; FALSE
   // when it cannot be read or does not fit.
   virtual BOOL readCoreOption(LPCSTR pszKeyword, LPSTR pszOption, DWORD cbOption, DWORD* pcbNeeded = NULL) = 0;
@@ -78,6 +89,7 @@ class FeatureState {
   virtual BOOL isBulkWrite() const = 0;
   // Defaults are being restored: no change summaries.
   virtual BOOL isRestoring() const = 0;
+  virtual void setRestoring(BOOL fOn) = 0;
 
   virtual WORD getItemCount() const = 0;
   // The first item of the keyword.

@@ -8,6 +8,7 @@
 #include "common/pdvalue.h"
 #include "common/ppdlookup.h"
 #include "common/scrambler.h"
+#include "ui/featurerules.h"
 #include "ui/features.h"
 #include "ui/featuretable.h"
 #include "ui/keywordlist.h"
@@ -107,20 +108,14 @@ LONG Features::readCoreValue(const KeywordInfo* pInfo) {
 
 BOOL Features::isHardDiskPresent() { return isHardDiskInstalled(m_hPrinter, m_pOemDm); }
 
-// The finishing pairs show the printer-description feature's option; the
-// mixed-size options are the mapping's (its rules fill them in).
+BOOL Features::isReadingDefaults() const { return m_bValuesLoaded && m_dwDataSource == PDSOURCE_DEFAULT; }
+
+// The finishing pairs show the device position, or the mixed-size option
+// that stands for it while the pair's flag is on.
 LONG Features::readUiFinishing(const KeywordInfo* pInfo) {
-  const UiFinishingPair* pPair = findUiPair(pInfo->pszKeyword);
   CHAR szOption[CORE_REPLY_BYTES] = {};
-  BOOL bRead = FALSE;
-  if (m_dwDataSource == PDSOURCE_DEFAULT && m_bValuesLoaded) {
-    DWORD dwType = 0, cbNeeded = 0;
-    bRead = SUCCEEDED(m_pCore->GetFeatureAttribute(m_poemuiobj, 0, pPair->pszFeature, "DefaultOption", &dwType,
-                                                   reinterpret_cast<PBYTE>(szOption), 64, &cbNeeded));
-    szOption[63] = '\0';
-  } else {
-    bRead = readCoreOption(pPair->pszFeature, szOption, sizeof(szOption));
-  }
+  const BOOL bRead =
+      m_pRules != NULL && m_pRules->mixSize()->readUiFinishing(pInfo->pszKeyword, szOption, sizeof(szOption));
   if (!bRead || szOption[0] == '\0') {
     DBGLOG(DBG_ERROR, "Failed in getting plugin value.\n");
     return 0;
@@ -247,9 +242,8 @@ void Features::writeItemValue(POPTITEM pItem, const KeywordInfo* pInfo) {
     writePublicValue(pszKeyword, pItem->Sel);
   } else if (*pszKeyword != '$' || strcmp(pszKeyword, kMailNotify) == 0) {
     return;
-  } else if (const UiFinishingPair* pPair = findUiPair(pszKeyword)) {
-    // The mixed-size options ("Mix...") are the mapping's to write.
-    if (strncmp(pszOption, "Mix", 3) != 0) writeCoreValue(pPair->pszFeature, pszOption, 0);
+  } else if (findUiPair(pszKeyword) != NULL) {
+    if (m_pRules != NULL) m_pRules->mixSize()->writeUiFinishing(pszKeyword, pszOption);
   } else if (pInfo->bKind == ITEMKIND_EDIT) {
     if (!isPrinterDataText(pszKeyword)) writePrivateText(pszKeyword, pItem->pSel);
   } else if (pInfo->bKind == ITEMKIND_UPDOWN) {
@@ -304,11 +298,11 @@ BOOL Features::storeText(LPCSTR pszKeyword, LPCWSTR pszText) {
   return TRUE;
 }
 
+// The rules read options all the time: one search, the infos being in item order.
 LPCSTR Features::getOptionKeyword(LPCSTR pszKeyword) const {
-  const POPTITEM pItem = findItem(pszKeyword);
-  const KeywordInfo* pInfo = findKeywordInfo(pszKeyword);
-  if (pItem == NULL || pInfo == NULL || pInfo->bKind != ITEMKIND_LIST) return NULL;
-  return pInfo->pOptions->at(pItem->Sel);
+  const LONG l = pszKeyword == NULL || m_pInfos == NULL ? -1 : itemIndex(pszKeyword);
+  if (l < 0 || m_pInfos[l].bKind != ITEMKIND_LIST) return NULL;
+  return m_pInfos[l].pOptions->at(m_pItems[l].Sel);
 }
 
 LONG Features::getSelection(LPCSTR pszKeyword) const {

@@ -7,6 +7,7 @@
 #include "ui/corerulesource.h"
 #include "ui/featurerules.h"
 #include "ui/featurestate.h"
+#include "ui/featuretable.h"
 #include "ui/ruleconditions.h"
 #include "ui/ruleoptionsets.h"
 
@@ -25,11 +26,6 @@ static const CHAR kSetFinishers[] =
 #define COUNT_OF(a) (sizeof(a) / sizeof((a)[0]))
 
 namespace {
-
-const MixFinishingPair kPairs[] = {
-    {kKwUiStaple, kKwStaple, kKwMixStapleFlag},
-    {kKwUiPunch, kKwPunch, kKwMixPunchFlag},
-};
 
 struct MixRow {
   WORD wClass;
@@ -75,20 +71,6 @@ BOOL copyOption(LPCSTR pszSource, LPSTR pszOption, DWORD cbOption) {
 
 MixSizeMap::MixSizeMap(FeatureState* pState, CoreRuleSource* pCore, FeatureRules* pRules)
     : m_pState(pState), m_pCore(pCore), m_pRules(pRules) {}
-
-const MixFinishingPair* MixSizeMap::findPair(LPCSTR pszUiKeyword) {
-  for (const MixFinishingPair& pair : kPairs) {
-    if (pszUiKeyword != NULL && sameText(pair.pszUiKeyword, pszUiKeyword)) return &pair;
-  }
-  return NULL;
-}
-
-const MixFinishingPair* MixSizeMap::findPairByFeature(LPCSTR pszFeature) {
-  for (const MixFinishingPair& pair : kPairs) {
-    if (pszFeature != NULL && sameText(pair.pszFeature, pszFeature)) return &pair;
-  }
-  return NULL;
-}
 
 BOOL MixSizeMap::getMixSizeCondition(WORD* pwClass, LPSTR pszOrientation, DWORD cbOrientation) {
   if (pwClass == NULL || pszOrientation == NULL) return FALSE;
@@ -143,13 +125,13 @@ LPCSTR MixSizeMap::mapToMixed(LPCSTR pszUiKeyword, LPCSTR pszPosition) {
 }
 
 BOOL MixSizeMap::isMixedOn(LPCSTR pszUiKeyword) {
-  const MixFinishingPair* pPair = findPair(pszUiKeyword);
+  const UiFinishingPair* pPair = findUiPair(pszUiKeyword);
   BOOL fOn = FALSE;
   return pPair != NULL && m_pState->getPrivateFlag(pPair->pszMixedFlag, &fOn) && fOn;
 }
 
 BOOL MixSizeMap::readUiFinishing(LPCSTR pszUiKeyword, LPSTR pszOption, DWORD cbOption) {
-  const MixFinishingPair* pPair = findPair(pszUiKeyword);
+  const UiFinishingPair* pPair = findUiPair(pszUiKeyword);
   if (pPair == NULL || pszOption == NULL) return FALSE;
   if (m_pState->isReadingDefaults()) {
     CHAR szDefault[DEFAULT_OPTION_BYTES];
@@ -164,11 +146,11 @@ BOOL MixSizeMap::readUiFinishing(LPCSTR pszUiKeyword, LPSTR pszOption, DWORD cbO
 }
 
 BOOL MixSizeMap::writeUiFinishing(LPCSTR pszUiKeyword, LPCSTR pszOption) {
-  const MixFinishingPair* pPair = findPair(pszUiKeyword);
+  const UiFinishingPair* pPair = findUiPair(pszUiKeyword);
   if (pPair == NULL || pszOption == NULL) return FALSE;
   BOOL fMixed = isMixedOption(pszUiKeyword, pszOption);
   if (!m_pState->setPrivateFlag(pPair->pszMixedFlag, fMixed)) return FALSE;
-  if (pPair->pszUiKeyword == kKwUiStaple &&
+  if (sameText(pPair->pszUiKeyword, kKwUiStaple) &&
       !m_pState->setPrivateFlag(kKwStapleNotify, !sameText(pszOption, kOptionNone))) {
     return FALSE;
   }
@@ -184,7 +166,7 @@ void MixSizeMap::clearFlagsWithoutFinisher() {
   CHAR szOutput[OPTION_BYTES];
   if (!m_pState->readCoreOption(kKwOutputOptions, szOutput, sizeof(szOutput))) return;
   if (findInMultiSz(kSetFinishers, szOutput, NULL) != NULL) return;
-  for (const MixFinishingPair& pair : kPairs) {
+  for (const UiFinishingPair& pair : kUiFinishingPairs) {
     BOOL fOn = FALSE;
     if (m_pState->getPrivateFlag(pair.pszMixedFlag, &fOn) && fOn) m_pState->setPrivateFlag(pair.pszMixedFlag, FALSE);
   }

@@ -8,23 +8,12 @@ class CoreRuleSource;
 class FeatureRules;
 class FeatureState;
 
-// A user-interface finishing keyword, its printer-description feature and the
-// private flag that says the document is finished as a mixed-size one.
-struct MixFinishingPair {
-  LPCSTR pszUiKeyword;
-  LPCSTR pszFeature;
-  LPCSTR pszMixedFlag;
-};
-
 #define MIXSIZE_CLASS_LARGE 1
 #define MIXSIZE_CLASS_OTHER 2
 
 class MixSizeMap {
  public:
   MixSizeMap(FeatureState* pState, CoreRuleSource* pCore, FeatureRules* pRules);
-
-  static const MixFinishingPair* findPair(LPCSTR pszUiKeyword);
-  static const MixFinishingPair* findPairByFeature(LPCSTR pszFeature);
 
   // The size class of the current paper size and the current orientation;
   // FALSE when the orientation has no current option.

@@ -32,6 +32,7 @@ struct FakeItem {
   std::vector<FakeParam> params;
   std::string option;
   LONG number = 0;
+  LONG defaultNumber = 0;
   std::string defaultOption;
   DWORD state = 0;
   DWORD flags = 0;
@@ -178,6 +179,20 @@ class FakeFeatures : public FeatureState {
     if ((k == "$UIStaple" || k == "$UIPunch") && rules != nullptr) rules->mixSize()->writeUiFinishing(kw, option);
     return TRUE;
   }
+  DWORD getValueKind(LPCSTR kw) const override {
+    const FakeItem* it = find(kw);
+    if (it == nullptr) return FEATURE_VALUE_NONE;
+    if (it->number_item) return FEATURE_VALUE_NUMBER;
+    return it->options.count() > 0 ? FEATURE_VALUE_LIST : FEATURE_VALUE_NONE;
+  }
+  BOOL getDefaultNumber(LPCSTR kw, LONG* n) override {
+    const FakeItem* it = find(kw);
+    if (it == nullptr || !it->number_item) return FALSE;
+    *n = it->defaultNumber;
+    return TRUE;
+  }
+  BOOL storeDefaultText(LPCSTR) override { return FALSE; }
+  void setRestoring(BOOL on) override { restoring = on != FALSE; }
   BOOL storeNumber(LPCSTR kw, LONG n) override {
     FakeItem* it = item(kw);
     if (it == nullptr) return FALSE;
