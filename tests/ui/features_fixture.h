@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,6 +143,20 @@ class FeaturesTest : public testing::Test {
     features_.reset();
     delete proxy_;
   }
+  // A fresh machine with the core attached once more, for the next row of a
+  // table: what stands on the old core goes first, then the core, then the machine.
+  void restart() {
+    features_.reset();
+    delete proxy_;
+    proxy_ = nullptr;
+    core_.reset();
+    model_.reset();
+    printer_.reset();
+    attached_.reset();
+    sim::Machine::reset();
+    uitest::setDebugLevel(1);
+    attached_.emplace();
+  }
 
   DEVMODEW* dm() { return reinterpret_cast<DEVMODEW*>(devmode_.data()); }
   OemDevmode* oem() { return findOemDevmode(dm()); }
@@ -174,7 +189,7 @@ class FeaturesTest : public testing::Test {
   FreshMachine machine_;
   // Every line is logged, so that a test can look for what must never be.
   int logged_ = (uitest::setDebugLevel(1), 0);
-  uitest::AttachedCore attached_;
+  std::optional<uitest::AttachedCore> attached_{std::in_place};
   std::string prefix_ = "QV";
   std::unique_ptr<uitest::Printer> printer_;
   std::shared_ptr<const host::coreui::PpdModel> model_;

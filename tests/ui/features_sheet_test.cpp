@@ -138,11 +138,7 @@ TEST_F(FeaturesTest, TheAdministratorsDisplayModes) {
   };
   for (const DisplayCase& c : kCases) {
     SCOPED_TRACE(c.line);
-    FreshMachine machine;
-    uitest::AttachedCore attached;
-    features_.reset();
-    delete proxy_;
-    proxy_ = nullptr;
+    restart();
     install({}, kAllCapabilities, "QVTEST.PPD", c.line);
     build();
     POPTITEM item = f().findItem(c.keyword);

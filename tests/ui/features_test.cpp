@@ -328,11 +328,7 @@ TEST_F(FeaturesTest, LeadingEdgeIsATreeItemUnlessItsPageShowsIt) {
   };
   for (const LeadingEdgeCase& c : kCases) {
     SCOPED_TRACE(c.what);
-    FreshMachine machine;
-    uitest::AttachedCore attached;
-    features_.reset();
-    delete proxy_;
-    proxy_ = nullptr;
+    restart();
     install(c.variant, c.capability, "TVLP4150.PPD");
     build();
     const POPTITEM item = f().findItem("QVMSILeadingEdge");

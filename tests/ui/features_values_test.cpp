@@ -213,11 +213,7 @@ TEST_F(FeaturesTest, AJobTypeNeedingTheDiskFallsBackWithoutOne) {
   };
   for (const JobTypeCase& c : kCases) {
     SCOPED_TRACE(c.what);
-    FreshMachine machine;
-    uitest::AttachedCore attached;
-    features_.reset();
-    delete proxy_;
-    proxy_ = nullptr;
+    restart();
     install({}, kAllCapabilities, "QVTEST.PPD", c.preConfig);
     if (c.disk) {
       const std::string records = featuretest::featureRecords({{"TVHardDisk", "True"}});
