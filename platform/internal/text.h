@@ -3,12 +3,15 @@
 // the simulated machine's namespace, which every caller already names.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace sim {
 
 std::string toUtf8(std::u16string_view text);
+// One code point as UTF-8 behind out.
+void appendUtf8(std::string& out, uint32_t cp);
 std::u16string toUtf16(std::string_view utf8);
 
 // Windows compares names (registry, files, printers) without case: simple

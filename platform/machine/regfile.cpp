@@ -27,24 +27,6 @@ constexpr size_t kWrapColumn = 76;
 
 // ---- writing ----
 
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 bool isHighHalf(char16_t ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
 bool isLowHalf(char16_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 bool isControl(char16_t ch) { return ch < 0x20 || ch == 0x7F; }
@@ -79,9 +61,9 @@ std::string quoted(std::u16string_view text) {
       out += '\\';
       out += static_cast<char>(ch);
     } else if (isHighHalf(ch)) {
-      appendUtf8(out, 0x10000 + ((ch - 0xD800u) << 10) + (text[++i] - 0xDC00u));
+      sim::appendUtf8(out, 0x10000 + ((ch - 0xD800u) << 10) + (text[++i] - 0xDC00u));
     } else {
-      appendUtf8(out, ch);
+      sim::appendUtf8(out, ch);
     }
   }
   out += '"';
