@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sim/state.h>
 #include <sim/text.h>
 #include <unistd.h>
 #include <windows.h>
@@ -14,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "fresh_machine.h"
 
 namespace regstate {
 
@@ -102,6 +105,14 @@ inline std::vector<std::string> dumpAll() {
   dump(HKEY_LOCAL_MACHINE, "HKLM", out);
   dump(HKEY_USERS, "HKU", out);
   return out;
+}
+
+// The folder, loaded on a fresh machine, gives back every key and value of the dump taken before its save.
+inline void expectLoadedAsSaved(const fs::path& folder, const std::vector<std::string>& before) {
+  FreshMachine machine;
+  std::string error;
+  ASSERT_TRUE(sim::loadMachineState(folder, error)) << error;
+  EXPECT_EQ(dumpAll(), before);
 }
 
 }  // namespace regstate

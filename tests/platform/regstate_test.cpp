@@ -64,10 +64,7 @@ TEST(RegStateTest, SaveAndLoadKeepEveryValueExactly) {
     std::string error;
     ASSERT_TRUE(sim::saveMachineState(folder.path, error)) << error;
   }
-  FreshMachine machine;
-  std::string error;
-  ASSERT_TRUE(sim::loadMachineState(folder.path, error)) << error;
-  EXPECT_EQ(dumpAll(), before);
+  expectLoadedAsSaved(folder.path, before);
 }
 
 TEST(RegStateTest, SavedFileReadsAsARegFile) {
@@ -126,10 +123,7 @@ TEST(RegStateTest, EveryNameThePlatformTakesComesBack) {
     std::string error;
     ASSERT_TRUE(sim::saveMachineState(folder.path, error)) << error;
   }
-  FreshMachine machine;
-  std::string error;
-  ASSERT_TRUE(sim::loadMachineState(folder.path, error)) << error;
-  EXPECT_EQ(dumpAll(), before);
+  expectLoadedAsSaved(folder.path, before);
   HANDLE printer = nullptr;
   std::u16string printerName = u"Front\nDesk \"A\" [2]";
   EXPECT_TRUE(OpenPrinterW(printerName.data(), &printer, nullptr));
@@ -267,10 +261,7 @@ TEST(RegStateTest, TheDeepestKeysComeBack) {
     std::string error;
     ASSERT_TRUE(sim::saveMachineState(folder.path, error)) << error;
   }
-  FreshMachine machine;
-  std::string error;
-  ASSERT_TRUE(sim::loadMachineState(folder.path, error)) << error;
-  EXPECT_EQ(dumpAll(), before);
+  expectLoadedAsSaved(folder.path, before);
 }
 
 TEST(RegStateTest, MissingStateIsAnErrorNotAnEmptyRegistry) {
