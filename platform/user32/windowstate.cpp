@@ -1,6 +1,8 @@
 // The window manager's per-machine state and the call into a window procedure.
 #include "user32/windowstate.h"
 
+#include "user32/controlbase.h"
+
 #include "internal/text.h"
 #include "machine/machine.h"
 
@@ -30,6 +32,7 @@ WindowState::WindowState() {
   window->thread = std::this_thread::get_id();
   desktop = window->handle;
   windows.emplace(desktop, std::move(window));
+  addControlClasses(*this);
 }
 
 WindowState& windowState() { return sim::Machine::current().part<WindowState>(); }
