@@ -33,8 +33,8 @@ WindowState::WindowState() {
   window->thread = std::this_thread::get_id();
   desktop = window->handle;
   windows.emplace(desktop, std::move(window));
-  addControlClasses(*this);
   addSystemClass(*this, kDialogClass, kDialogAtom, DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS);
+  addControlClasses(*this);
 }
 
 void addSystemClass(WindowState& state, LPCWSTR name, ATOM atom, WNDPROC proc, int cbWndExtra, UINT style) {
