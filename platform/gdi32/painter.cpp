@@ -42,9 +42,9 @@ bool describe(HWND hwnd, bool parentDisabled, PaintedWindow& out, std::vector<HW
   out.style = w->style;
   out.disabled = parentDisabled || (w->style & WS_DISABLED);
   out.known = knownClass(out.className);
-  // Dialogs have the dialog manager's procedure on their class; a page's
-  // own dialog procedure is reached through it, so dialogs never count.
-  out.ownPaint = !sameClass(out.className, u"#32770") && (!out.known || w->proc != w->cls->proc);
+  // A dialog's own procedure (an about box's painting) is reached through
+  // the dialog manager's, so dialogs always get WM_PAINT.
+  out.ownPaint = sameClass(out.className, u"#32770") || !out.known || w->proc != w->cls->proc;
   children = w->children;
   return true;
 }
@@ -61,6 +61,7 @@ std::u16string textOf(HWND hwnd) {
 void paintOwn(HWND hwnd) {
   markForErase(hwnd);
   SendMessageW(hwnd, kWmPaint, 0, 0);
+  takeErase(hwnd);  // a procedure that did not call BeginPaint leaves no mark behind
 }
 
 // A frame for a window the painter does not know; its own WM_PAINT may draw over it.

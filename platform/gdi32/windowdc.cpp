@@ -88,17 +88,17 @@ void markForErase(HWND window) {
   surfaces().erase.insert(window);
 }
 
+bool takeErase(HWND window) {
+  std::lock_guard<std::mutex> lock(surfaces().lock);
+  return surfaces().erase.erase(window) != 0;
+}
+
 }  // namespace platform::gdi
 
 namespace {
 
 using namespace platform::gdi;
 using platform::loader::guarded;
-
-bool takeErase(HWND window) {
-  std::lock_guard<std::mutex> lock(surfaces().lock);
-  return surfaces().erase.erase(window) != 0;
-}
 
 }  // namespace
 

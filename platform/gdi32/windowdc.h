@@ -28,5 +28,7 @@ HDC windowDc(HWND window);
 // Marks the window's next BeginPaint to send WM_ERASEBKGND first (the
 // window manager's invalidation with erase, and the painter).
 void markForErase(HWND window);
+// Whether the window was marked, the mark taken away.
+bool takeErase(HWND window);
 
 }  // namespace platform::gdi
