@@ -215,3 +215,21 @@ TEST_F(GdiTest, ExtTextOutFillsItsRectangleAndClipsToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace gdi_test;
+
+TEST_F(GdiTest, JapaneseTextHasInk) {
+  HDC dc = dcWith(30, 14, 32);
+  SelectObject(dc, fontOf(-12));
+  SetTextColor(dc, kWhite);
+  SetBkMode(dc, TRANSPARENT);
+  ASSERT_TRUE(TextOutW(dc, 0, 0, u"\u6587\u5b57", 2));
+  auto ink = inkColumns(pixelsOf(dc), 30, kWhite);
+  EXPECT_GE(ink.first, 0);
+  EXPECT_GE(ink.second, 12);  // the second character lies right of the first
+  EXPECT_LT(ink.second, 24);
+}
+
+}  // namespace
