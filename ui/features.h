@@ -215,6 +215,11 @@ class Features {
   BOOL writePrinterText(LPCSTR pszKeyword, LPCWSTR pszText);
   LONG itemIndex(LPCSTR pszKeyword) const;
 
+  // The items by keyword (features.cpp): a hash of item numbers filled as the
+  // items are built, the first item of a keyword kept.
+  BOOL allocateItemIndex();
+  void indexItem(WORD wItem);
+
   // Sheet operations and defaults (featuresheet.cpp, featuredefaults.cpp).
   void chooseDataSource(HWND hWnd, DWORD dwSheetFlags, BOOL bXPOrLater);
   WORD detectCaller(HWND hWnd, DWORD dwSheetFlags, BOOL bXPOrLater) const;
@@ -253,4 +258,6 @@ class Features {
   BOOL m_bBuilt;
   FeatureRuleAdapter* m_pRuleAdapter;
   FeatureRules* m_pRules;
+  WORD* m_pwItemSlots;  // ITEM_SLOT_EMPTY or an item number
+  DWORD m_cItemSlots;   // a power of two, at least twice the items
 };
