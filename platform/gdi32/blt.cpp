@@ -4,6 +4,7 @@
 #include "kernel32/loader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::gdi {
 
@@ -123,6 +124,15 @@ void fillDevice(DeviceContext& dc, RECT device, COLORREF color, DWORD rop) {
   if (!dc.bitmap || !intersect(device, dc.clip())) return;
   Operands o{&dc, nullptr, nullptr, color, rop};
   PixelStore& d = dc.bitmap->pixels();
+  if (rop == PATCOPY && d.bitCount() == 32) {
+    // Painting a colour is most of what dialogs draw: straight into the rows.
+    const DWORD quad = GetBValue(color) | (GetGValue(color) << 8) | (GetRValue(color) << 16);
+    for (int y = device.top; y < device.bottom; ++y) {
+      BYTE* row = d.row(y);
+      for (int x = device.left; x < device.right; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, &quad, 4);
+    }
+    return;
+  }
   for (int y = device.top; y < device.bottom; ++y)
     for (int x = device.left; x < device.right; ++x) transfer(o, d, x, y, 0, 0);
 }

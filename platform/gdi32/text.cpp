@@ -100,7 +100,12 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect,
     POINT at = aligned(*dc, x, y, textWidth(*dc->font, lpString, count));
     int mode = dc->bkMode;
     if (options & ETO_OPAQUE) dc->bkMode = TRANSPARENT;  // the rectangle is the background
+    if ((options & ETO_CLIPPED) && lprect) {
+      POINT a = dc->toDevice(lprect->left, lprect->top), b = dc->toDevice(lprect->right, lprect->bottom);
+      dc->drawClip = RECT{a.x, a.y, b.x, b.y};
+    }
     drawRun(*dc, at.x, at.y, lpString, count);
+    dc->drawClip.reset();
     dc->bkMode = mode;
     return TRUE;
   });

@@ -186,3 +186,50 @@ TEST_F(GdiTest, APrefixUnderlinesItsCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace gdi_test;
+
+TEST_F(GdiTest, ExtTextOutFillsItsRectangleAndClipsToIt) {
+  struct Case {
+    UINT options;
+    COLORREF corner;  // the rectangle's far corner, where no ink falls
+    bool inkBeyond;   // ink right of the rectangle
+  };
+  const Case kCases[] = {{ETO_OPAQUE, kBlue, true}, {ETO_OPAQUE | ETO_CLIPPED, kBlue, false}, {ETO_CLIPPED, kBlack, false}};
+  for (const Case& c : kCases) {
+    HDC dc = dcWith(30, 14, 32);
+    SelectObject(dc, fontOf(-12));
+    SetTextColor(dc, kWhite);
+    SetBkColor(dc, kBlue);
+    SetBkMode(dc, TRANSPARENT);
+    RECT r = {0, 0, 4, 14};
+    ASSERT_TRUE(ExtTextOutW(dc, 0, 0, c.options, &r, u"WWW", 3, nullptr));
+    Pixels pixels = pixelsOf(dc);
+    EXPECT_EQ(pixels[13 * 30 + 3], c.corner) << c.options;
+    bool beyond = false;
+    for (size_t i = 0; i < pixels.size(); ++i) beyond |= static_cast<int>(i) % 30 >= 4 && pixels[i] == kWhite;
+    EXPECT_EQ(beyond, c.inkBeyond) << c.options;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gdi_test;
+
+TEST_F(GdiTest, JapaneseTextHasInk) {
+  HDC dc = dcWith(30, 14, 32);
+  SelectObject(dc, fontOf(-12));
+  SetTextColor(dc, kWhite);
+  SetBkMode(dc, TRANSPARENT);
+  ASSERT_TRUE(TextOutW(dc, 0, 0, u"\u6587\u5b57", 2));
+  auto ink = inkColumns(pixelsOf(dc), 30, kWhite);
+  EXPECT_GE(ink.first, 0);
+  EXPECT_GE(ink.second, 12);  // the second character lies right of the first
+  EXPECT_LT(ink.second, 24);
+}
+
+}  // namespace
