@@ -9,3 +9,4 @@
 #include <win/advapi32.h>
 #include <win/crt.h>
 #include <win/user32.h>
+#include <win/controls.h>
