@@ -1,13 +1,38 @@
 #include "ui/uicntrl.h"
 
+#include <string.h>
+
 #include "common/coremain.h"
 #include "common/debuglog.h"
+#include "common/memory.h"
 #include "common/modelquery.h"
 #include "common/ppdlookup.h"
+#include "ui/dialogmessage.h"
 
 static const CHAR kDbgSource[] = "uicntrl";
 
 static const CHAR kMsgNoPrinterType[] = "Not support QVPS_MDLQUERY_GETPRINTERTYPE. szProductName=[%s]";
+
+// The authentication fields' rules before the model's overrides.
+static const TextRule kDefaultEditRules[EDIT_RULE_ROWS] = {
+    {10206, 0x4000F, NULL, 1, 32}, {10303, 0x4000F, NULL, 1, 32}, {10208, 0x3, NULL, 4, 12},
+    {10210, 0x40003, NULL, 0, 32}, {10214, 0x4000F, NULL, 0, 24}, {10213, 0x1, NULL, 0, 12},
+    {0, 0, NULL, 0, 0},
+};
+
+#define RULE_PART_CHARS 32
+#define RULE_SUFFIX_CHARS 64
+#define CAPTION_CHARS 256
+
+namespace {
+
+void copyText(LPWSTR pszDest, LPCWSTR pszSource, DWORD cchDest) {
+  DWORD dw = 0;
+  for (; dw + 1 < cchDest && pszSource[dw] != 0; ++dw) pszDest[dw] = pszSource[dw];
+  pszDest[dw] = 0;
+}
+
+}  // namespace
 
 BOOL failWith(DWORD dwError) {
   SetLastError(dwError);
@@ -28,5 +53,124 @@ BOOL queryPrinterType(HANDLE hPrinter, WORD* pwPrinterType) {
     return FALSE;
   }
   *pwPrinterType = wType;
+  return TRUE;
+}
+
+HWND controlWindowOf(const DialogMessage* pMsg) {
+  if (pMsg == NULL) return NULL;
+  const UINT uMessage = pMsg->message();
+  if (uMessage != WM_COMMAND && uMessage != WM_HSCROLL && uMessage != WM_VSCROLL) return NULL;
+  return reinterpret_cast<HWND>(pMsg->lParam());
+}
+
+WORD scrollCodeOf(const DialogMessage* pMsg) {
+  if (pMsg == NULL) return 0;
+  const UINT uMessage = pMsg->message();
+  return uMessage == WM_HSCROLL || uMessage == WM_VSCROLL ? LOWORD(pMsg->wParam()) : 0;
+}
+
+void notifyPageChanged(DialogMessage* pMsg) {
+  if (pMsg == NULL || pMsg->isChangePosted() || pMsg->window() == NULL) return;
+  PostMessageW(pMsg->window(), UIM_REFRESH, 0, 0);
+  pMsg->markChangePosted();
+}
+
+int showMessage(HWND hParent, LPCWSTR pszText, UINT uStyle) {
+  HMODULE hModel = getModelLibrary();
+  WCHAR szText[DLG_TEXT_CHARS];
+  WCHAR szCaption[CAPTION_CHARS];
+  if (pszText == NULL) return 0;
+  if (IS_INTRESOURCE(pszText)) {
+    if (LoadStringW(hModel, LOWORD(pszText), szText, DLG_TEXT_CHARS) == 0) return 0;
+  } else {
+    copyText(szText, pszText, DLG_TEXT_CHARS);
+  }
+  if (LoadStringW(hModel, IDS_MESSAGE_CAPTION, szCaption, CAPTION_CHARS) == 0) return 0;
+  return MessageBoxW(hParent, szText, szCaption, uStyle);
+}
+
+BOOL findTextRule(const TextRule* pTable, DWORD dwControlId, TextRule* pRule) {
+  const TextRule* pFound = findTextRule(pTable, LOWORD(dwControlId));
+  if (pFound == NULL) return FALSE;
+  if (pRule != NULL) *pRule = *pFound;
+  return TRUE;
+}
+
+namespace {
+
+// The full-width part: string IDS_RULE_FULLWIDTH with half the maximum.
+BOOL formatFullWidth(HMODULE hResource, const TextRule* pRule, LPWSTR pszOut) {
+  WCHAR szFormat[RULE_PART_CHARS];
+  if (LoadStringW(hResource, IDS_RULE_FULLWIDTH, szFormat, RULE_PART_CHARS) == 0) return FALSE;
+  wsprintfW(pszOut, szFormat, (int)(pRule->wMaximum / 2));
+  return TRUE;
+}
+
+// The whole suffix: string IDS_RULE_SUFFIX with the maximum and the full-width part.
+BOOL formatSuffix(HMODULE hResource, const TextRule* pRule, LPCWSTR pszFullWidth, int cchFormat, LPWSTR pszOut) {
+  WCHAR szFormat[RULE_SUFFIX_CHARS];
+  if (LoadStringW(hResource, IDS_RULE_SUFFIX, szFormat, cchFormat) == 0) return FALSE;
+  wsprintfW(pszOut, szFormat, (int)pRule->wMaximum, pszFullWidth);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL showTextRuleError(HWND hDlg, HMODULE hResource, const TextRule* pRule, UINT uMessageId) {
+  if (pRule == NULL) return FALSE;
+  WCHAR szMessage[DLG_TEXT_CHARS];
+  if (LoadStringW(hResource, uMessageId, szMessage, DLG_TEXT_CHARS) == 0) return FALSE;
+  WCHAR szFullWidth[DLG_TEXT_CHARS] = {};
+  WCHAR szSuffix[DLG_TEXT_CHARS] = {};
+  if ((pRule->dwFlags & TR_CLASS_DBCS) && !formatFullWidth(hResource, pRule, szFullWidth)) return FALSE;
+  if ((pRule->dwFlags & TR_CLASS_KANA) &&
+      !formatSuffix(hResource, pRule, szFullWidth, RULE_SUFFIX_CHARS, szSuffix)) {
+    return FALSE;
+  }
+  WCHAR szText[DLG_TEXT_CHARS];
+  wsprintfW(szText, szMessage, (int)pRule->wMinimum, (int)pRule->wMaximum, szSuffix);
+  return showMessage(hDlg, szText, MB_ICONEXCLAMATION) != 0;
+}
+
+BOOL showEditRuleMessage(HWND hDlg, HMODULE hResource, const TextRule* pRule, LPCWSTR pszName, UINT uMessageId) {
+  if (pRule == NULL) return FALSE;
+  WCHAR szMessage[DLG_TEXT_CHARS];
+  if (LoadStringW(hResource, uMessageId, szMessage, DLG_TEXT_CHARS) == 0) return FALSE;
+  WCHAR szFullWidth[DLG_TEXT_CHARS] = {};
+  WCHAR szSuffix[DLG_TEXT_CHARS] = {};
+  if ((pRule->dwFlags & TR_CLASS_DBCS) && !formatFullWidth(hResource, pRule, szFullWidth)) return FALSE;
+  if (pRule->dwFlags & TR_CLASS_KANA) {
+    if (!formatSuffix(hResource, pRule, szFullWidth, RULE_PART_CHARS, szSuffix)) return FALSE;
+  } else {
+    copyText(szSuffix, szFullWidth, DLG_TEXT_CHARS);
+  }
+  WCHAR szText[DLG_TEXT_CHARS];
+  wsprintfW(szText, szMessage, pszName != NULL ? pszName : u"", (int)pRule->wMinimum, (int)pRule->wMaximum,
+            szSuffix);
+  return showMessage(hDlg, szText, MB_ICONEXCLAMATION) != 0;
+}
+
+void applyModelTextRules(WORD wPrinterType, TextRule* pTable) {
+  if (pTable == NULL) return;
+  const TextRule* pModel = NULL;
+  if (!callModel(OUPF_FUNCID_GETEDITRULES, wPrinterType, NULL, &pModel) || pModel == NULL) return;
+  for (; pModel->wId != 0; ++pModel) {
+    for (TextRule* pRow = pTable; pRow->wId != 0; ++pRow) {
+      if (pRow->wId == pModel->wId) {
+        *pRow = *pModel;
+        break;
+      }
+    }
+  }
+}
+
+BOOL createEditRuleTable(WORD wPrinterType, TextRule** ppTable) {
+  if (ppTable == NULL) return FALSE;
+  *ppTable = NULL;
+  TextRule* pTable = NULL;
+  if (!memAllocZero((void**)&pTable, sizeof(kDefaultEditRules))) return FALSE;
+  memcpy(pTable, kDefaultEditRules, sizeof(kDefaultEditRules));
+  applyModelTextRules(wPrinterType, pTable);
+  *ppTable = pTable;
   return TRUE;
 }

@@ -1,0 +1,188 @@
+// The shared dialog functions: reading a dialog message, the change notice
+// posted once per message, text rules and their model overrides, and the
+// rule messages shown with the plug-in's caption.
+#include "ui/uicntrl.h"
+
+#include <gtest/gtest.h>
+#include <sim/ui.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/memory.h"
+#include "fresh_machine.h"
+#include "parts_support.h"
+#include "ui/dialogmessage.h"
+
+namespace {
+
+constexpr WORD k4150D = 9011;  // its model rules: 11104 and 11110
+
+class UiFunctionsTest : public testing::Test {
+ protected:
+  HWND window() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"UiFunctionsWindow";
+    RegisterClassExW(&wc);
+    return CreateWindowExW(0, u"UiFunctionsWindow", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  }
+  FreshMachine machine_;
+  std::optional<uitest::AttachedCore> core_{std::in_place};
+};
+
+TEST_F(UiFunctionsTest, ControlWindowAndScrollCodeComeFromTheirMessagesOnly) {
+  HWND control = reinterpret_cast<HWND>(0x1234);
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    HWND window;
+    WORD code;
+  };
+  const Case kCases[] = {
+      {WM_COMMAND, static_cast<WPARAM>(MAKELONG(10902, 9)), control, 0},
+      {WM_HSCROLL, static_cast<WPARAM>(MAKELONG(8, 77)), control, 8},
+      {WM_VSCROLL, static_cast<WPARAM>(MAKELONG(4, 0)), control, 4},
+      {WM_DRAWITEM, 10902, nullptr, 0},
+      {UIM_CONTROLCOMMAND, 10902, nullptr, 0},
+      {WM_HELP, 0, nullptr, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.message);
+    DialogMessage msg(c.message, c.wParam, reinterpret_cast<LPARAM>(control), nullptr);
+    EXPECT_EQ(controlWindowOf(&msg), c.window);
+    EXPECT_EQ(scrollCodeOf(&msg), c.code);
+  }
+  EXPECT_EQ(controlWindowOf(nullptr), nullptr);
+  EXPECT_EQ(scrollCodeOf(nullptr), 0);
+}
+
+TEST_F(UiFunctionsTest, TheChangeNoticeIsPostedOncePerMessage) {
+  HWND dialog = window();
+  ASSERT_NE(dialog, nullptr);
+  DialogMessage first(WM_COMMAND, 0, 0, dialog);
+  notifyPageChanged(&first);
+  notifyPageChanged(&first);
+  EXPECT_TRUE(first.isChangePosted());
+  EXPECT_EQ(sim::pendingMessages(), 1u);
+  DialogMessage second(WM_COMMAND, 0, 0, dialog);
+  EXPECT_FALSE(second.isChangePosted());
+  notifyPageChanged(&second);
+  EXPECT_EQ(sim::pendingMessages(), 2u);
+  DialogMessage windowless(WM_COMMAND, 0, 0, nullptr);
+  notifyPageChanged(&windowless);
+  EXPECT_FALSE(windowless.isChangePosted());
+  EXPECT_EQ(sim::pendingMessages(), 2u);
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageW(&posted, dialog, 0, 0, PM_REMOVE));
+  EXPECT_EQ(posted.message, 0x8001u);
+  EXPECT_EQ(posted.wParam, 0u);
+  EXPECT_EQ(posted.lParam, 0);
+}
+
+struct RuleRow {
+  WORD id;
+  DWORD flags;
+  WORD minimum;
+  WORD maximum;
+  bool operator==(const RuleRow&) const = default;
+};
+
+std::vector<RuleRow> rowsOf(const TextRule* table) {
+  std::vector<RuleRow> rows;
+  for (; table->wId != 0; ++table) rows.push_back({table->wId, table->dwFlags, table->wMinimum, table->wMaximum});
+  return rows;
+}
+
+const std::vector<RuleRow> kDefaultRules = {{10206, 0x4000F, 1, 32}, {10303, 0x4000F, 1, 32}, {10208, 0x3, 4, 12},
+                                            {10210, 0x40003, 0, 32}, {10214, 0x4000F, 0, 24}, {10213, 0x1, 0, 12}};
+
+TEST_F(UiFunctionsTest, FindTextRuleMatchesTheLowWordOfTheId) {
+  TextRule table[EDIT_RULE_ROWS] = {};
+  TextRule* made = nullptr;
+  ASSERT_TRUE(createEditRuleTable(0, &made));
+  std::copy(made, made + EDIT_RULE_ROWS, table);
+  memFree(made);
+  struct Case {
+    DWORD id;
+    bool found;
+    WORD maximum;
+  };
+  for (const Case& c : {Case{10208, true, 12}, Case{0x10000 | 10214, true, 24}, Case{10207, false, 0},
+                        Case{0, false, 0}}) {
+    SCOPED_TRACE(c.id);
+    TextRule rule{};
+    EXPECT_EQ(findTextRule(table, c.id, &rule), c.found);
+    EXPECT_EQ(rule.wMaximum, c.maximum);
+  }
+  TextRule rule{};
+  EXPECT_FALSE(findTextRule(nullptr, 10208, &rule));
+}
+
+TEST_F(UiFunctionsTest, TheEditRuleTableTakesTheModelsRowsOfTheSameId) {
+  TextRule* table = nullptr;
+  ASSERT_TRUE(createEditRuleTable(0, &table));  // no model rules for type 0
+  EXPECT_EQ(rowsOf(table), kDefaultRules);
+  EXPECT_EQ(table[EDIT_RULE_ROWS - 1].wId, 0);
+  memFree(table);
+  ASSERT_TRUE(createEditRuleTable(k4150D, &table));  // 11104 and 11110 have no partner here
+  EXPECT_EQ(rowsOf(table), kDefaultRules);
+  memFree(table);
+  TextRule own[] = {{10208, 0x3, nullptr, 4, 12}, {11104, 0x1, nullptr, 0, 4}, {0, 0, nullptr, 0, 0}};
+  applyModelTextRules(k4150D, own);
+  EXPECT_EQ(rowsOf(own), (std::vector<RuleRow>{{10208, 0x3, 4, 12}, {11104, 0xC0007, 1, 8}}));
+  applyModelTextRules(k4150D, nullptr);
+  EXPECT_FALSE(createEditRuleTable(0, nullptr));
+}
+
+TEST_F(UiFunctionsTest, ShowMessageLoadsTextAndCaptionOrShowsNothing) {
+  sim::answerMessageBox(IDOK);
+  EXPECT_EQ(showMessage(nullptr, MAKEINTRESOURCEW(23103), MB_ICONEXCLAMATION), IDOK);
+  EXPECT_EQ(showMessage(nullptr, u"plain text", MB_ICONINFORMATION), IDOK);
+  EXPECT_EQ(showMessage(nullptr, MAKEINTRESOURCEW(9), MB_OK), 0);  // no such string
+  const auto boxes = sim::messageBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].caption, u"警告");
+  EXPECT_EQ(boxes[0].text.substr(0, 6), u"[文書名] ");
+  EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
+  EXPECT_EQ(boxes[1].text, u"plain text");
+}
+
+TEST_F(UiFunctionsTest, RuleMessagesCarryTheWidthSuffix) {
+  const HMODULE model = getModelLibrary();
+  struct Case {
+    DWORD flags;
+    WORD maximum;
+    const char16_t* ruleSuffix;  // showTextRuleError
+    const char16_t* editSuffix;  // showEditRuleMessage
+  };
+  const Case kCases[] = {
+      {0xF, 32, u"（半角32文字/全角16文字）", u"（半角32文字/全角16文字）"},
+      {0x8, 12, u"", u"/全角6文字"},
+      {0x4, 12, u"（半角12文字）", u"（半角12文字）"},
+      {0x3, 12, u"", u""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.flags);
+    sim::clearMessageBoxes();
+    const TextRule rule{10206, c.flags, nullptr, 1, c.maximum};
+    EXPECT_TRUE(showTextRuleError(nullptr, model, &rule, 23102));
+    EXPECT_TRUE(showEditRuleMessage(nullptr, model, &rule, u"名前", 23035));
+    const auto boxes = sim::messageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    const std::u16string range = u"1から" + std::u16string(c.maximum == 32 ? u"32" : u"12") + u"バイト";
+    EXPECT_EQ(boxes[0].text, u"[ユーザーID] に無効な文字列が設定されています。\n" + range + c.ruleSuffix +
+                                 u"までの範囲内で設定してください。");
+    EXPECT_EQ(boxes[1].text, u"[名前]に無効な文字列が設定されています。\n" + range + c.editSuffix +
+                                 u"までの範囲内で設定してください。");
+    EXPECT_EQ(boxes[0].caption, u"警告");
+    EXPECT_EQ(boxes[1].style, static_cast<UINT>(MB_ICONEXCLAMATION));
+  }
+  const TextRule rule{10206, 0xF, nullptr, 1, 32};
+  EXPECT_FALSE(showTextRuleError(nullptr, model, &rule, 9));  // no message text: nothing shown
+  EXPECT_FALSE(showTextRuleError(nullptr, model, nullptr, 23102));
+}
+
+}  // namespace
