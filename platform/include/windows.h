@@ -10,3 +10,4 @@
 #include <win/crt.h>
 #include <win/user32.h>
 #include <win/controls.h>
+#include <wingdi.h>
