@@ -49,7 +49,7 @@ TEST_F(SheetTest, TheFrameIsAPopupOwnedByTheCallersWindowWhichItDisables) {
     WCHAR title[64] = {};
     GetWindowTextW(sheet, title, 64);
     EXPECT_EQ(std::u16string(title), u"Front Desk Printing Preferences");
-    EXPECT_NE(GetWindowLongPtrW(page, GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_TRUE(IsWindowVisible(page));
     sim::pressCancel(sheet);
   });
   EXPECT_EQ(GetWindowLongPtrW(owner, GWL_STYLE) & WS_DISABLED, 0);
