@@ -104,6 +104,7 @@ INT_PTR runSheet(const PROPSHEETHEADERW& header, Sheet& sheet) {
   }
   openSheets().push_back(&sheet);
   if (sheet.owner) EnableWindow(sheet.owner, FALSE);
+  ShowWindow(frame, SW_SHOW);
   runScript(sheet);
   if (sheet.owner) EnableWindow(sheet.owner, TRUE);
   std::erase(openSheets(), &sheet);
