@@ -5,6 +5,7 @@
 #pragma once
 
 #include <win/types.h>
+#include <win/dialog.h>
 #include <win/window.h>
 
 // Window messages a control takes from the dialog manager and the user
@@ -236,14 +237,8 @@ typedef struct tagDRAWITEMSTRUCT {
   ULONG_PTR itemData;
 } DRAWITEMSTRUCT, *PDRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
 
-typedef struct tagMEASUREITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  UINT itemID;
-  UINT itemWidth;
-  UINT itemHeight;
-  ULONG_PTR itemData;
-} MEASUREITEMSTRUCT, *PMEASUREITEMSTRUCT, *LPMEASUREITEMSTRUCT;
+// MEASUREITEMSTRUCT is the dialog manager's (<win/dialog.h>).
+typedef MEASUREITEMSTRUCT* PMEASUREITEMSTRUCT;
 
 #ifdef __cplusplus
 extern "C" {
