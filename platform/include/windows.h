@@ -10,3 +10,5 @@
 #include <win/crt.h>
 #include <win/user32.h>
 #include <win/controls.h>
+#include <win/actctx.h>
+#include <win/shell.h>
