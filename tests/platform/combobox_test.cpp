@@ -80,30 +80,17 @@ TEST_F(ComboBoxTest, ComboBoxKeepsEntriesInOrderWithTheirDataAndShowsTheSelectio
   EXPECT_EQ(textOf(combo), u"two");
 }
 
-TEST_F(ComboBoxTest, OwnerDrawnComboBoxMeasuresFieldThenItemsAtCreation) {
-  std::vector<std::pair<UINT, UINT>> measured;  // item id, preset height
-  parentHandler() = [&](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT& answer) {
-    if (message != WM_MEASUREITEM) return false;
-    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-    EXPECT_EQ(mis->CtlType, static_cast<UINT>(ODT_COMBOBOX));
-    EXPECT_EQ(mis->CtlID, static_cast<UINT>(kId));
-    measured.emplace_back(mis->itemID, mis->itemHeight);
-    mis->itemHeight = mis->itemID == static_cast<UINT>(-1) ? 21 : 17;
-    answer = TRUE;
-    return true;
-  };
+TEST_F(ComboBoxTest, BothItemHeightsAreKeptApartAndMeasuredByNoneButTheDialogManager) {
   HWND combo = make(u"ComboBox", kOwnerDrawn, kId);
-  ASSERT_EQ(measured.size(), 2u);
-  EXPECT_EQ(measured[0].first, static_cast<UINT>(-1));
-  EXPECT_EQ(measured[1].first, 0u);
+  EXPECT_TRUE(notes().empty());
+  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)), 15);
+  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 13);
+  EXPECT_EQ(send(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 21), 0);
+  EXPECT_EQ(send(combo, CB_SETITEMHEIGHT, 0, 17), 0);
   EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)), 21);
   EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 17);
-  send(combo, CB_SETITEMHEIGHT, 0, 12);
-  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 12);
-  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)), 21);
-  measured.clear();
-  make(u"ComboBox", CBS_DROPDOWNLIST, kId + 1);
-  EXPECT_TRUE(measured.empty());
+  EXPECT_EQ(send(combo, CB_SETITEMHEIGHT, 0, 0), CB_ERR);
+  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 17);
 }
 
 TEST_F(ComboBoxTest, ComboBoxPickSendsTheMouseOrder) {
@@ -116,10 +103,12 @@ TEST_F(ComboBoxTest, ComboBoxPickSendsTheMouseOrder) {
   notes().clear();
   ASSERT_TRUE(sim::pickCombo(combo, 2));
   EXPECT_EQ(send(combo, CB_GETCURSEL), 2);
-  const std::vector<Note> kExpected = {command(CBN_DROPDOWN, kId), command(CBN_SELCHANGE, kId),
-                                       command(CBN_SELENDOK, kId), command(CBN_CLOSEUP, kId)};
+  const std::vector<Note> kExpected = {command(CBN_SETFOCUS, kId), command(CBN_DROPDOWN, kId),
+                                       command(CBN_SELCHANGE, kId), command(CBN_SELENDOK, kId),
+                                       command(CBN_CLOSEUP, kId)};
   EXPECT_EQ(commands(), kExpected);
-  EXPECT_EQ(droppedAt, (std::vector<LRESULT>{FALSE, TRUE, TRUE, FALSE}));
+  EXPECT_EQ(droppedAt, (std::vector<LRESULT>{FALSE, FALSE, TRUE, TRUE, FALSE}));
+  EXPECT_EQ(GetFocus(), combo);
   notes().clear();
   EXPECT_FALSE(sim::pickCombo(combo, 3));
   EXPECT_FALSE(sim::pickCombo(combo, -1));
