@@ -41,14 +41,14 @@ LRESULT getText(const ComboData& data, WPARAM index, LPARAM lParam) {
 LRESULT setItemHeight(ComboData& data, WPARAM index, LPARAM lParam) {
   auto height = static_cast<UINT>(LOWORD(lParam));
   if (height == 0 || height > 255) return CB_ERR;
-  if (static_cast<INT_PTR>(index) == -1) data.fieldHeight = height;
+  if (indexOf(index) == -1) data.fieldHeight = height;
   else data.itemHeight = height;
   return 0;
 }
 
 LRESULT getItemHeight(const ComboData& data, WPARAM index) {
-  if (static_cast<INT_PTR>(index) == -1) return data.fieldHeight;
-  if (static_cast<INT_PTR>(index) < -1) return CB_ERR;
+  if (indexOf(index) == -1) return data.fieldHeight;
+  if (indexOf(index) < -1) return CB_ERR;
   return data.itemHeight;
 }
 

@@ -103,6 +103,10 @@ bool isClass(HWND hWnd, LPCWSTR name);
 // The control's siblings in creation (tab) order, itself included.
 std::vector<HWND> siblingsOf(HWND hWnd);
 
+// An item index or text position in a WPARAM or LPARAM: an int, whether the
+// caller widened it from an int (-1) or from a UINT (0xFFFFFFFF).
+inline int indexOf(ULONG_PTR value) { return static_cast<int>(static_cast<DWORD>(value)); }
+
 // Text as a control keeps it: a NUL-terminated text, NULL as empty.
 std::u16string textOf(LPARAM lParam);
 // Copies text to a caller's buffer without a size (CB_GETLBTEXT, LB_GETTEXT).

@@ -41,6 +41,8 @@ const MessageCase kMessages[] = {
     {"insert before the selection moves it", CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(u"Z"), 0, 2},
     {"select", CB_SETCURSEL, 2, 0, 2, 2},
     {"select -1 clears", CB_SETCURSEL, static_cast<WPARAM>(-1), 0, CB_ERR, -1},
+    {"select a UINT -1 clears", CB_SETCURSEL, static_cast<UINT>(-1), 0, CB_ERR, -1},
+    {"insert at a UINT -1 appends", CB_INSERTSTRING, static_cast<UINT>(-1), reinterpret_cast<LPARAM>(u"E"), 3, 1},
     {"select out of range clears with CB_ERR", CB_SETCURSEL, 3, 0, CB_ERR, -1},
     {"text length", CB_GETLBTEXTLEN, 0, 0, 1, 1},
     {"text length of a bad index", CB_GETLBTEXTLEN, 7, 0, CB_ERR, 1},
@@ -90,6 +92,10 @@ TEST_F(ComboBoxTest, BothItemHeightsAreKeptApartAndMeasuredByNoneButTheDialogMan
   EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)), 21);
   EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 17);
   EXPECT_EQ(send(combo, CB_SETITEMHEIGHT, 0, 0), CB_ERR);
+  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 17);
+  // -1 widened from a UINT is the field too, as from an int.
+  EXPECT_EQ(send(combo, CB_SETITEMHEIGHT, static_cast<UINT>(-1), 22), 0);
+  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, static_cast<UINT>(-1)), 22);
   EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 17);
 }
 
