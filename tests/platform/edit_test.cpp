@@ -241,6 +241,15 @@ TEST_F(EditTest, TypingTakesTheFocusFirstAndAClickElsewhereTakesItAway) {
   EXPECT_EQ(commands(), kExpected);
 }
 
+TEST_F(EditTest, DisablingTheFocusedEditSendsItsKillFocusNotice) {
+  HWND edit = make(u"Edit", 0, kId);
+  SetFocus(edit);
+  notes().clear();
+  EnableWindow(edit, FALSE);
+  EXPECT_EQ(commands(), std::vector<Note>{command(EN_KILLFOCUS, kId)});
+  EXPECT_FALSE(sim::type(edit, u"a"));
+}
+
 TEST_F(EditTest, EditDriversRefuseWhatAUserCannotReach) {
   HWND disabled = make(u"Edit", WS_DISABLED, kId);
   HWND button = make(u"Button", 0, kId + 1);
