@@ -49,7 +49,7 @@ TEST_F(SheetTest, TheFrameIsAPopupOwnedByTheCallersWindowWhichItDisables) {
     WCHAR title[64] = {};
     GetWindowTextW(sheet, title, 64);
     EXPECT_EQ(std::u16string(title), u"Front Desk Printing Preferences");
-    EXPECT_NE(GetWindowLongPtrW(page, GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_TRUE(IsWindowVisible(page));
     sim::pressCancel(sheet);
   });
   EXPECT_EQ(GetWindowLongPtrW(owner, GWL_STYLE) & WS_DISABLED, 0);
@@ -182,6 +182,34 @@ TEST_F(SheetTest, PagesOfAModulesTemplatesAreNamedByTheirCaptionOrTheirTitle) {
     EXPECT_FALSE(now.pages[1].created);
     sim::pressCancel(sheet);
   });
+}
+
+INT_PTR CALLBACK subDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+TEST_F(SheetTest, APageOpensAModalDialogWhoseScriptRunsInsideTheSheets) {
+  std::vector<BYTE> modal = pageTemplate(u"Details");
+  DWORD popup = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  std::memcpy(modal.data() + 12, &popup, sizeof popup);
+  HWND sheetSeen = nullptr;
+  INT_PTR dialogResult = 0;
+  onNotice() = [&](HWND page, int, UINT code) {
+    if (code != PSN_HELP) return;
+    sim::scriptNextDialog([&](HWND dialog) {
+      sheetSeen = sim::openSheet();
+      EndDialog(dialog, 2);
+    });
+    dialogResult = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(modal.data()),
+                                           page, subDialogProc, 0);
+  };
+  HWND sheetOpened = nullptr;
+  INT_PTR result = run(handles(1), [&](HWND sheet) {
+    sheetOpened = sheet;
+    sim::pressHelp(sheet);
+    sim::pressOk(sheet);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dialogResult, 2);
+  EXPECT_EQ(sheetSeen, sheetOpened);
 }
 
 TEST_F(SheetTest, BadHeadersAndPagesAreRefused) {
