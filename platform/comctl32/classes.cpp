@@ -27,6 +27,7 @@ constexpr ClassRow kClasses[] = {
     {TRACKBAR_CLASSW, trackBarProc, CS_HREDRAW | CS_VREDRAW, sizeof(void*)},
     {DATETIMEPICK_CLASSW, dateTimeProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, sizeof(void*)},
     {WC_TREEVIEWW, treeViewProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, sizeof(void*)},
+    {kSheetFrameClass, sheetFrameProc, CS_DBLCLKS, DLGWINDOWEXTRA},
 };
 
 }  // namespace

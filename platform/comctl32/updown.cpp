@@ -60,6 +60,36 @@ bool parseBuddy(HWND buddy, int& out) {
   return true;
 }
 
+constexpr WCHAR kBuddyOwner[] = u"UpDownOfBuddy";
+constexpr WCHAR kBuddyProc[] = u"UpDownBuddyProc";
+
+// With UDS_ARROWKEYS the buddy's up and down keys click the arrows.
+LRESULT CALLBACK buddyProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto old = reinterpret_cast<WNDPROC>(GetPropW(hWnd, kBuddyProc));
+  auto owner = static_cast<HWND>(GetPropW(hWnd, kBuddyOwner));
+  if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN) && upDownOf(owner)) {
+    clickArrow(owner, wParam == VK_UP);
+    return 0;
+  }
+  return CallWindowProcW(old, hWnd, msg, wParam, lParam);
+}
+
+void subclassBuddy(HWND hWnd, HWND buddy) {
+  if (!buddy || !(styleOf(hWnd) & UDS_ARROWKEYS) || GetPropW(buddy, kBuddyProc)) return;
+  SetPropW(buddy, kBuddyOwner, hWnd);
+  SetPropW(buddy, kBuddyProc, reinterpret_cast<HANDLE>(GetWindowLongPtrW(buddy, GWLP_WNDPROC)));
+  SetWindowLongPtrW(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buddyProc));
+}
+
+// The buddy's own procedure back, unless another subclass stands above ours.
+void releaseBuddy(HWND hWnd, HWND buddy) {
+  if (!buddy || GetPropW(buddy, kBuddyOwner) != hWnd) return;
+  if (GetWindowLongPtrW(buddy, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(buddyProc))
+    SetWindowLongPtrW(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropW(buddy, kBuddyProc)));
+  RemovePropW(buddy, kBuddyOwner);
+  RemovePropW(buddy, kBuddyProc);
+}
+
 bool showsInBuddy(HWND hWnd, const UpDown& ud) { return ud.buddy && (styleOf(hWnd) & UDS_SETBUDDYINT); }
 
 void writeBuddy(HWND hWnd, const UpDown& ud) {
@@ -83,6 +113,10 @@ LRESULT onMessage(HWND hWnd, UpDown& ud, UINT msg, WPARAM wParam, LPARAM lParam)
   switch (msg) {
     case WM_CREATE:
       if (styleOf(hWnd) & UDS_AUTOBUDDY) ud.buddy = previousSibling(hWnd);
+      subclassBuddy(hWnd, ud.buddy);
+      return 0;
+    case WM_DESTROY:
+      releaseBuddy(hWnd, ud.buddy);
       return 0;
     case UDM_SETRANGE:
       ud.upper = static_cast<short>(LOWORD(lParam));
@@ -108,7 +142,9 @@ LRESULT onMessage(HWND hWnd, UpDown& ud, UINT msg, WPARAM wParam, LPARAM lParam)
       return getPos(hWnd, ud);
     case UDM_SETBUDDY: {
       HWND old = ud.buddy;
+      releaseBuddy(hWnd, old);
       ud.buddy = reinterpret_cast<HWND>(wParam);
+      subclassBuddy(hWnd, ud.buddy);
       return reinterpret_cast<LRESULT>(old);
     }
     case UDM_GETBUDDY:

@@ -165,8 +165,6 @@ typedef struct _PSHNOTIFY {
 
 // Messages to the sheet (the frame window, GetParent of a page)
 #define PSM_SETCURSEL (WM_USER + 101)  // wParam index, lParam HPROPSHEETPAGE (wins)
-#define PSM_REMOVEPAGE (WM_USER + 102)
-#define PSM_ADDPAGE (WM_USER + 103)
 #define PSM_CHANGED (WM_USER + 104)  // wParam: the page window
 #define PSM_RESTARTWINDOWS (WM_USER + 105)
 #define PSM_REBOOTSYSTEM (WM_USER + 106)
@@ -181,10 +179,10 @@ typedef struct _PSHNOTIFY {
 #define PSM_GETRESULT (WM_USER + 135)
 
 // PSM_PRESSBUTTON
+#define PSBTN_OK 3
 #define PSBTN_APPLYNOW 4
-#define PSBTN_OK 5
-#define PSBTN_CANCEL 6
-#define PSBTN_HELP 7
+#define PSBTN_CANCEL 5
+#define PSBTN_HELP 6
 
 // Results of a modal sheet beyond 1 (changes saved) and 0 (none)
 #define ID_PSRESTARTWINDOWS 0x2
@@ -200,16 +198,24 @@ typedef struct _PSHNOTIFY {
 extern "C" {
 #endif
 
-// A page handle from a copy of the record (dwSize of V1 or more, else NULL
-// with ERROR_INVALID_PARAMETER) and, with PSP_USECALLBACK, PSPCB_ADDREF.
+// A page handle from a copy of the record's dwSize bytes (V1 or more, else
+// NULL with ERROR_INVALID_PARAMETER); PSP_USEREFPARENT counts *pcRefParent up
+// (down at release); PSP_USECALLBACK calls PSPCB_ADDREF now, PSPCB_CREATE
+// before the page's dialog is made (0: no page) and PSPCB_RELEASE at the end.
+// The page's dialog is a child of the frame: a resource template loses its
+// frame styles (WS_POPUP, WS_CAPTION, ...) and gets WS_CHILD | DS_CONTROL.
 HPROPSHEETPAGE WINAPI CreatePropertySheetPageW(LPCPROPSHEETPAGEW constPropSheetPagePointer);
-// A page not handed to a sheet, or whose sheet is gone: PSPCB_RELEASE, its
-// window (if any) destroyed, the handle freed. NULL or an unknown handle: FALSE.
+// A page not handed to a sheet: PSPCB_RELEASE and the handle freed. A page
+// handed to PropertySheetW belongs to the sheet, which destroys it (window,
+// PSPCB_RELEASE, handle) when it ends: FALSE then, as for NULL or an unknown handle.
 BOOL WINAPI DestroyPropertySheetPage(HPROPSHEETPAGE hPage);
-// Modal: the frame is a popup owned by hwndParent (disabled meanwhile); the
-// start page is created (CreateDialogIndirectParamW, WM_INITDIALOG lParam =
-// the page's record copy) and gets PSN_SETACTIVE; other pages are created at
-// their first activation. Answers 1 when OK or Apply applied changes (or
+// Modal: the frame is a popup owned by hwndParent (disabled meanwhile), the
+// pages' parent; the start page (nStartPage, or the page titled pStartPage
+// with PSH_USEPSTARTPAGE; else the first) is created (CreateDialogIndirectParamW,
+// WM_INITDIALOG lParam = the page's record copy) and gets PSN_SETACTIVE;
+// other pages are created at their first activation, never twice. The
+// frame takes WM_COMMAND IDOK, IDCANCEL, ID_APPLY_NOW and IDHELP as its
+// buttons, and the PSM_* messages above. Answers 1 when OK or Apply applied changes (or
 // ID_PSREBOOTSYSTEM / ID_PSRESTARTWINDOWS when a page asked), 0 when none,
 // -1 on bad input (ERROR_INVALID_PARAMETER) or a start page that cannot be
 // created. Headless, what the user does comes from the sheet scripts of

@@ -127,6 +127,21 @@ TEST_F(UpDownTest, WithoutNoThousandsTheBuddyGroupsDigits) {
   EXPECT_EQ(std::u16string(text), u"12,346");
 }
 
+TEST_F(UpDownTest, TheBuddysArrowKeysClickTheArrowsUntilTheUpDownIsGone) {
+  setRange(0, 10);
+  SendMessageW(spinner, UDM_SETPOS, 0, 4);
+  SendMessageW(buddy, WM_KEYDOWN, VK_UP, 1);
+  EXPECT_EQ(buddyText(), u"5");
+  SendMessageW(buddy, WM_KEYDOWN, VK_DOWN, 1);
+  SendMessageW(buddy, WM_KEYDOWN, VK_DOWN, 1);
+  EXPECT_EQ(buddyText(), u"3");
+  EXPECT_EQ(codes(WM_NOTIFY).size(), 3u);
+  DestroyWindow(spinner);
+  EXPECT_EQ(GetWindowLongPtrW(buddy, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(DefWindowProcW));
+  SendMessageW(buddy, WM_KEYDOWN, VK_UP, 1);
+  EXPECT_EQ(buddyText(), u"3");
+}
+
 TEST_F(UpDownTest, DriversRefuseOtherWindows) {
   EXPECT_FALSE(sim::spin(buddy, 1));
   EXPECT_FALSE(sim::spin(nullptr, 1));

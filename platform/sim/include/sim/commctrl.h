@@ -33,6 +33,8 @@ bool keyStep(HWND trackbar, UINT vk);
 // with NMDATETIMECHANGE {GDT_VALID, the time}. False for a bad hour or minute.
 bool setTime(HWND dateTimePicker, int hour, int minute);
 // What the picker shows (its format over its time; empty without a time).
+// A picker's time starts as the machine's local time (sim::Machine::setClock);
+// DTS_TIMEFORMAT's default format is "H:mm:ss", the date styles' "yyyy/MM/dd".
 std::u16string dateTimeText(HWND dateTimePicker);
 
 struct TreeItemInfo {
