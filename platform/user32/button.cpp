@@ -117,7 +117,9 @@ LRESULT buttonMessage(HWND hWnd, ButtonData& data, UINT message, WPARAM wParam, 
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (kindOf(style) != BS_GROUPBOX) data.pushed = true;
+      if (kindOf(style) == BS_GROUPBOX) return 0;
+      SetFocus(hWnd);
+      data.pushed = IsWindow(hWnd) != FALSE;
       return 0;
     case WM_LBUTTONUP:
       if (!data.pushed) return 0;

@@ -1,7 +1,7 @@
 // The ComboBox class as a drop-down list (CBS_DROPDOWNLIST), owner-drawn or
 // not: its items with their data, the selection, the two item heights (the
-// selection field's and the list's) and whether the list is dropped. Owner-
-// drawn ones measure both heights with WM_MEASUREITEM at creation and draw
+// selection field's and the list's, which the dialog manager measures for
+// owner-drawn ones) and whether the list is dropped. Owner-drawn ones draw
 // with WM_DRAWITEM to the parent. CB_SETCURSEL notifies nobody.
 #include "user32/controlbase.h"
 #include "user32/listitems.h"
@@ -21,30 +21,11 @@ struct ComboData {
   UINT itemHeight = kItemHeight;
   bool dropped = false;
   bool focused = false;
-  LONG width = 0;
   WPARAM font = 0;
 };
 
 bool ownerDrawn(DWORD style) { return (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 bool hasStrings(DWORD style) { return !ownerDrawn(style) || (style & CBS_HASSTRINGS); }
-
-UINT measure(HWND hWnd, UINT itemId, UINT height, LONG width) {
-  WindowFacts facts;
-  if (!windowFacts(hWnd, facts) || !facts.parent) return height;
-  MEASUREITEMSTRUCT mis = {ODT_COMBOBOX, static_cast<UINT>(facts.id), itemId, static_cast<UINT>(width), height, 0};
-  SendMessageW(facts.parent, WM_MEASUREITEM, static_cast<WPARAM>(facts.id), reinterpret_cast<LPARAM>(&mis));
-  return mis.itemHeight;
-}
-
-LRESULT onCreate(HWND hWnd, ComboData& data, LPARAM lParam) {
-  auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-  if (cs) data.width = cs->cx;
-  if (ownerDrawn(styleOf(hWnd))) {
-    data.fieldHeight = measure(hWnd, static_cast<UINT>(-1), data.fieldHeight, data.width);
-    data.itemHeight = measure(hWnd, 0, data.itemHeight, data.width);
-  }
-  return 0;
-}
 
 LRESULT addItem(HWND hWnd, ComboData& data, WPARAM index, LPARAM lParam) {
   bool strings = hasStrings(styleOf(hWnd));
@@ -60,14 +41,14 @@ LRESULT getText(const ComboData& data, WPARAM index, LPARAM lParam) {
 LRESULT setItemHeight(ComboData& data, WPARAM index, LPARAM lParam) {
   auto height = static_cast<UINT>(LOWORD(lParam));
   if (height == 0 || height > 255) return CB_ERR;
-  if (static_cast<INT_PTR>(index) == -1) data.fieldHeight = height;
+  if (indexOf(index) == -1) data.fieldHeight = height;
   else data.itemHeight = height;
   return 0;
 }
 
 LRESULT getItemHeight(const ComboData& data, WPARAM index) {
-  if (static_cast<INT_PTR>(index) == -1) return data.fieldHeight;
-  if (static_cast<INT_PTR>(index) < -1) return CB_ERR;
+  if (indexOf(index) == -1) return data.fieldHeight;
+  if (indexOf(index) < -1) return CB_ERR;
   return data.itemHeight;
 }
 
@@ -85,9 +66,10 @@ LRESULT selectedText(HWND hWnd, const ComboData& data, UINT message, WPARAM wPar
   return static_cast<LRESULT>(count);
 }
 
-// Opens the list as a click on the field does.
+// Opens the list as a click on the field does, taking the focus first.
 LRESULT drop(HWND hWnd, ComboData& data) {
-  if (data.dropped) return 0;
+  SetFocus(hWnd);
+  if (data.dropped || !IsWindow(hWnd)) return 0;
   notifyParent(hWnd, CBN_DROPDOWN);
   data.dropped = true;
   return 0;
@@ -133,11 +115,6 @@ LRESULT itemMessage(HWND hWnd, ComboData& data, UINT message, WPARAM wParam, LPA
 
 LRESULT comboMessage(HWND hWnd, ComboData& data, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      return onCreate(hWnd, data, lParam);
-    case WM_SIZE:
-      data.width = LOWORD(lParam);
-      return 0;
     case CB_SETITEMHEIGHT:
       return setItemHeight(data, wParam, lParam);
     case CB_GETITEMHEIGHT:
@@ -222,7 +199,8 @@ bool drawComboItems(HWND hWnd, HDC hdc) {
   field.itemID = static_cast<UINT>(selection);
   field.itemState = ODS_COMBOBOXEDIT | (data->focused ? ODS_SELECTED | ODS_FOCUS : 0);
   field.hDC = hdc;
-  field.rcItem = {0, 0, std::max<LONG>(data->width - kArrowWidth, 0), static_cast<LONG>(data->fieldHeight)};
+  LONG width = facts.rect.right - facts.rect.left;
+  field.rcItem = {0, 0, std::max<LONG>(width - kArrowWidth, 0), static_cast<LONG>(data->fieldHeight)};
   field.itemData = entryData(selection);
   drawItem(hWnd, facts, field);
   auto height = static_cast<LONG>(data->itemHeight);
@@ -231,7 +209,7 @@ bool drawComboItems(HWND hWnd, HDC hdc) {
     item.itemID = static_cast<UINT>(i);
     item.itemState = i == selection ? ODS_SELECTED : 0;
     item.hDC = hdc;
-    item.rcItem = {0, static_cast<LONG>(i) * height, data->width, static_cast<LONG>(i + 1) * height};
+    item.rcItem = {0, static_cast<LONG>(i) * height, width, static_cast<LONG>(i + 1) * height};
     item.itemData = entryData(i);
     drawItem(hWnd, facts, item);
   }

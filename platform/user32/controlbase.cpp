@@ -30,15 +30,7 @@ const ClassRow kClasses[] = {
 }  // namespace
 
 void addControlClasses(WindowState& state) {
-  for (const ClassRow& row : kClasses) {
-    auto cls = std::make_shared<WindowClass>();
-    cls->name = row.name;
-    cls->atom = row.atom;
-    cls->style = row.style;
-    cls->proc = row.proc;
-    cls->system = true;
-    state.classes.push_back(cls);
-  }
+  for (const ClassRow& row : kClasses) addSystemClass(state, row.name, row.atom, row.proc, 0, row.style);
 }
 
 bool windowFacts(HWND hWnd, WindowFacts& out) {
@@ -50,7 +42,21 @@ bool windowFacts(HWND hWnd, WindowFacts& out) {
   out.id = static_cast<int>(window->id);
   out.parent = window->isChild() ? window->parent : nullptr;
   out.className = window->cls->name;
+  out.rect = window->rect;
   return true;
+}
+
+MousePoint centreOf(HWND hWnd, HWND target) {
+  WindowState& state = windowState();
+  Lock lock(state.lock);
+  std::shared_ptr<Window> window = findWindow(state, hWnd, false);
+  if (!window) return {};
+  POINT origin = screenOrigin(state, hWnd);
+  POINT screen = {origin.x + (window->rect.right - window->rect.left) / 2,
+                  origin.y + (window->rect.bottom - window->rect.top) / 2};
+  POINT base = screenOrigin(state, target);
+  auto pack = [](LONG x, LONG y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
+  return {pack(screen.x - base.x, screen.y - base.y), pack(screen.x, screen.y)};
 }
 
 DWORD styleOf(HWND hWnd) {

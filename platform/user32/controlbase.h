@@ -78,12 +78,21 @@ struct WindowFacts {
   int id = 0;
   HWND parent = nullptr;
   std::u16string className;
+  RECT rect = {};  // in the parent's client coordinates
 };
 bool windowFacts(HWND hWnd, WindowFacts& out);
 DWORD styleOf(HWND hWnd);
 
 // WM_COMMAND (id, code) from the control to its parent, sent.
 void notifyParent(HWND hWnd, WORD code);
+
+// The centre of hWnd as the mouse would point at it: in the client
+// coordinates of target (hWnd or one of its parents) and on the screen.
+struct MousePoint {
+  LPARAM client = 0;
+  LPARAM screen = 0;
+};
+MousePoint centreOf(HWND hWnd, HWND target);
 
 // Whether a user can reach the window: it exists, and it and every parent
 // up to its top-level window are visible and enabled.
@@ -93,6 +102,10 @@ bool isClass(HWND hWnd, LPCWSTR name);
 
 // The control's siblings in creation (tab) order, itself included.
 std::vector<HWND> siblingsOf(HWND hWnd);
+
+// An item index or text position in a WPARAM or LPARAM: an int, whether the
+// caller widened it from an int (-1) or from a UINT (0xFFFFFFFF).
+inline int indexOf(ULONG_PTR value) { return static_cast<int>(static_cast<DWORD>(value)); }
 
 // Text as a control keeps it: a NUL-terminated text, NULL as empty.
 std::u16string textOf(LPARAM lParam);

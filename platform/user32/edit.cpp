@@ -115,8 +115,8 @@ LRESULT onUndo(HWND hWnd, EditData& data) {
 // EM_SETSEL: start -1 drops the selection, an end below 0 or past the text is
 // the text's end.
 LRESULT onSetSel(EditData& data, WPARAM wParam, LPARAM lParam) {
-  auto start = static_cast<INT_PTR>(wParam);
-  auto end = static_cast<INT_PTR>(lParam);
+  auto start = static_cast<INT_PTR>(indexOf(wParam));
+  auto end = static_cast<INT_PTR>(indexOf(static_cast<ULONG_PTR>(lParam)));
   auto length = static_cast<INT_PTR>(data.text.size());
   if (start < 0) {
     data.anchor = data.caret;

@@ -120,6 +120,8 @@ LRESULT CALLBACK listBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
 bool chooseListItem(HWND hWnd, LRESULT index) {
   std::shared_ptr<ListData> data = controlTable<ListData>().find(hWnd);
   if (!data || index < 0 || index >= data->items.count()) return false;
+  SetFocus(hWnd);
+  if (!IsWindow(hWnd)) return true;
   SendMessageW(hWnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   if (styleOf(hWnd) & LBS_NOTIFY) notifyParent(hWnd, LBN_SELCHANGE);
   return true;

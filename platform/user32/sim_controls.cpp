@@ -13,12 +13,20 @@ namespace {
 
 bool reachableOf(HWND hWnd, LPCWSTR className) { return isClass(hWnd, className) && reachable(hWnd); }
 
+// A user's click into an edit gives it the focus before anything is typed.
+bool focusEdit(HWND hEdit) {
+  if (!reachableOf(hEdit, u"Edit")) return false;
+  if (GetFocus() != hEdit) SetFocus(hEdit);
+  return IsWindow(hEdit) != FALSE;
+}
+
 // The window that takes the mouse over hWnd: the first up the parents whose
 // hit test is not HTTRANSPARENT; its answer in hit.
 HWND mouseTarget(HWND hWnd, LRESULT& hit) {
   HWND target = hWnd;
+  LPARAM screen = centreOf(hWnd, hWnd).screen;
   for (;;) {
-    hit = SendMessageW(target, WM_NCHITTEST, 0, 0);
+    hit = SendMessageW(target, WM_NCHITTEST, 0, screen);
     WindowFacts facts;
     if (hit != HTTRANSPARENT || !windowFacts(target, facts) || !facts.parent) break;
     target = facts.parent;
@@ -27,10 +35,13 @@ HWND mouseTarget(HWND hWnd, LRESULT& hit) {
   return target;
 }
 
-bool mouseOver(HWND hStatic, UINT button, HWND& target) {
+// The hit test and the cursor for the mouse over a static; the window that
+// takes the mouse messages and the point in its client area.
+bool mouseOver(HWND hStatic, UINT button, HWND& target, LPARAM& point) {
   if (!reachableOf(hStatic, u"Static")) return false;
   LRESULT hit = HTCLIENT;
   target = mouseTarget(hStatic, hit);
+  point = centreOf(hStatic, target).client;
   SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(hit), button));
   return true;
 }
@@ -74,7 +85,7 @@ bool click(HWND hButton) {
 }
 
 bool type(HWND hEdit, std::u16string_view text) {
-  if (!reachableOf(hEdit, u"Edit")) return false;
+  if (!focusEdit(hEdit)) return false;
   for (char16_t ch : text) {
     if (!IsWindow(hEdit)) break;
     SendMessageW(hEdit, WM_CHAR, ch, 1);
@@ -83,7 +94,7 @@ bool type(HWND hEdit, std::u16string_view text) {
 }
 
 bool paste(HWND hEdit, std::u16string_view text) {
-  if (!reachableOf(hEdit, u"Edit")) return false;
+  if (!focusEdit(hEdit)) return false;
   PasteBuffer& buffer = pasteBuffer();
   buffer.text = text;
   SendMessageW(hEdit, WM_PASTE, 0, 0);
@@ -92,7 +103,7 @@ bool paste(HWND hEdit, std::u16string_view text) {
 }
 
 bool selectAll(HWND hEdit) {
-  if (!reachableOf(hEdit, u"Edit")) return false;
+  if (!focusEdit(hEdit)) return false;
   SendMessageW(hEdit, EM_SETSEL, 0, -1);
   return true;
 }
@@ -109,19 +120,21 @@ bool pickList(HWND hList, int index) {
 
 bool hover(HWND hStatic) {
   HWND target = nullptr;
-  if (!mouseOver(hStatic, WM_MOUSEMOVE, target)) return false;
-  SendMessageW(target, WM_MOUSEMOVE, 0, 0);
+  LPARAM point = 0;
+  if (!mouseOver(hStatic, WM_MOUSEMOVE, target, point)) return false;
+  SendMessageW(target, WM_MOUSEMOVE, 0, point);
   return true;
 }
 
 bool clickStatic(HWND hStatic, bool doubleClick) {
   HWND target = nullptr;
-  if (!mouseOver(hStatic, WM_LBUTTONDOWN, target)) return false;
-  SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-  SendMessageW(target, WM_LBUTTONUP, 0, 0);
+  LPARAM point = 0;
+  if (!mouseOver(hStatic, WM_LBUTTONDOWN, target, point)) return false;
+  SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  if (IsWindow(target)) SendMessageW(target, WM_LBUTTONUP, 0, point);
   if (doubleClick && IsWindow(target)) {
-    SendMessageW(target, WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
-    SendMessageW(target, WM_LBUTTONUP, 0, 0);
+    SendMessageW(target, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    SendMessageW(target, WM_LBUTTONUP, 0, point);
   }
   return true;
 }

@@ -41,6 +41,8 @@ const MessageCase kMessages[] = {
     {"insert before the selection moves it", CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(u"Z"), 0, 2},
     {"select", CB_SETCURSEL, 2, 0, 2, 2},
     {"select -1 clears", CB_SETCURSEL, static_cast<WPARAM>(-1), 0, CB_ERR, -1},
+    {"select a UINT -1 clears", CB_SETCURSEL, static_cast<UINT>(-1), 0, CB_ERR, -1},
+    {"insert at a UINT -1 appends", CB_INSERTSTRING, static_cast<UINT>(-1), reinterpret_cast<LPARAM>(u"E"), 3, 1},
     {"select out of range clears with CB_ERR", CB_SETCURSEL, 3, 0, CB_ERR, -1},
     {"text length", CB_GETLBTEXTLEN, 0, 0, 1, 1},
     {"text length of a bad index", CB_GETLBTEXTLEN, 7, 0, CB_ERR, 1},
@@ -80,30 +82,21 @@ TEST_F(ComboBoxTest, ComboBoxKeepsEntriesInOrderWithTheirDataAndShowsTheSelectio
   EXPECT_EQ(textOf(combo), u"two");
 }
 
-TEST_F(ComboBoxTest, OwnerDrawnComboBoxMeasuresFieldThenItemsAtCreation) {
-  std::vector<std::pair<UINT, UINT>> measured;  // item id, preset height
-  parentHandler() = [&](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT& answer) {
-    if (message != WM_MEASUREITEM) return false;
-    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-    EXPECT_EQ(mis->CtlType, static_cast<UINT>(ODT_COMBOBOX));
-    EXPECT_EQ(mis->CtlID, static_cast<UINT>(kId));
-    measured.emplace_back(mis->itemID, mis->itemHeight);
-    mis->itemHeight = mis->itemID == static_cast<UINT>(-1) ? 21 : 17;
-    answer = TRUE;
-    return true;
-  };
+TEST_F(ComboBoxTest, BothItemHeightsAreKeptApartAndMeasuredByNoneButTheDialogManager) {
   HWND combo = make(u"ComboBox", kOwnerDrawn, kId);
-  ASSERT_EQ(measured.size(), 2u);
-  EXPECT_EQ(measured[0].first, static_cast<UINT>(-1));
-  EXPECT_EQ(measured[1].first, 0u);
+  EXPECT_TRUE(notes().empty());
+  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)), 15);
+  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 13);
+  EXPECT_EQ(send(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 21), 0);
+  EXPECT_EQ(send(combo, CB_SETITEMHEIGHT, 0, 17), 0);
   EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)), 21);
   EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 17);
-  send(combo, CB_SETITEMHEIGHT, 0, 12);
-  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 12);
-  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)), 21);
-  measured.clear();
-  make(u"ComboBox", CBS_DROPDOWNLIST, kId + 1);
-  EXPECT_TRUE(measured.empty());
+  EXPECT_EQ(send(combo, CB_SETITEMHEIGHT, 0, 0), CB_ERR);
+  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 17);
+  // -1 widened from a UINT is the field too, as from an int.
+  EXPECT_EQ(send(combo, CB_SETITEMHEIGHT, static_cast<UINT>(-1), 22), 0);
+  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, static_cast<UINT>(-1)), 22);
+  EXPECT_EQ(send(combo, CB_GETITEMHEIGHT, 0), 17);
 }
 
 TEST_F(ComboBoxTest, ComboBoxPickSendsTheMouseOrder) {
@@ -116,10 +109,12 @@ TEST_F(ComboBoxTest, ComboBoxPickSendsTheMouseOrder) {
   notes().clear();
   ASSERT_TRUE(sim::pickCombo(combo, 2));
   EXPECT_EQ(send(combo, CB_GETCURSEL), 2);
-  const std::vector<Note> kExpected = {command(CBN_DROPDOWN, kId), command(CBN_SELCHANGE, kId),
-                                       command(CBN_SELENDOK, kId), command(CBN_CLOSEUP, kId)};
+  const std::vector<Note> kExpected = {command(CBN_SETFOCUS, kId), command(CBN_DROPDOWN, kId),
+                                       command(CBN_SELCHANGE, kId), command(CBN_SELENDOK, kId),
+                                       command(CBN_CLOSEUP, kId)};
   EXPECT_EQ(commands(), kExpected);
-  EXPECT_EQ(droppedAt, (std::vector<LRESULT>{FALSE, TRUE, TRUE, FALSE}));
+  EXPECT_EQ(droppedAt, (std::vector<LRESULT>{FALSE, FALSE, TRUE, TRUE, FALSE}));
+  EXPECT_EQ(GetFocus(), combo);
   notes().clear();
   EXPECT_FALSE(sim::pickCombo(combo, 3));
   EXPECT_FALSE(sim::pickCombo(combo, -1));

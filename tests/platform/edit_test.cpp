@@ -122,6 +122,7 @@ TEST_F(EditTest, EditChangesAndTheirNotices) {
     SCOPED_TRACE(c.name);
     HWND edit = make(u"Edit", ES_AUTOHSCROLL | c.style, kId);
     ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
     c.prepare(edit);
     notes().clear();
     c.act(edit);
@@ -223,6 +224,30 @@ TEST_F(EditTest, EditClassIsFoundByNameAndTemplateAtomWithItsText) {
     EXPECT_EQ(std::u16string(name), u"Edit");
     DestroyWindow(edit);
   }
+}
+
+TEST_F(EditTest, TypingTakesTheFocusFirstAndAClickElsewhereTakesItAway) {
+  HWND edit = make(u"Edit", 0, kId);
+  HWND other = make(u"Edit", 0, kId + 1);
+  HWND button = make(u"Button", BS_PUSHBUTTON, kId + 2);
+  SetFocus(other);
+  notes().clear();
+  ASSERT_TRUE(sim::type(edit, u"a"));
+  EXPECT_EQ(GetFocus(), edit);
+  ASSERT_TRUE(sim::click(button));
+  EXPECT_EQ(GetFocus(), button);
+  const std::vector<Note> kExpected = {command(EN_KILLFOCUS, kId + 1), command(EN_SETFOCUS, kId), kUpdate, kChange,
+                                       command(EN_KILLFOCUS, kId), command(BN_CLICKED, kId + 2)};
+  EXPECT_EQ(commands(), kExpected);
+}
+
+TEST_F(EditTest, DisablingTheFocusedEditSendsItsKillFocusNotice) {
+  HWND edit = make(u"Edit", 0, kId);
+  SetFocus(edit);
+  notes().clear();
+  EnableWindow(edit, FALSE);
+  EXPECT_EQ(commands(), std::vector<Note>{command(EN_KILLFOCUS, kId)});
+  EXPECT_FALSE(sim::type(edit, u"a"));
 }
 
 TEST_F(EditTest, EditDriversRefuseWhatAUserCannotReach) {

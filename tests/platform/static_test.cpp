@@ -57,6 +57,19 @@ TEST_F(StaticTest, ClickGoesToANotifyingStaticOrThroughToTheParent) {
   }
 }
 
+TEST_F(StaticTest, TheMousePointsAtTheCentreInTheClientCoordinatesOfWhatTakesIt) {
+  std::vector<std::pair<UINT, LPARAM>> points;
+  parentHandler() = [&](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+    if (message == WM_NCHITTEST || message == WM_LBUTTONDOWN) points.emplace_back(message, lParam);
+    return false;
+  };
+  HWND label = make(u"Static", SS_LEFT, kId);  // 120 x 24 at (10, 10) in a parent at (0, 0)
+  ASSERT_TRUE(sim::clickStatic(label));
+  const std::vector<std::pair<UINT, LPARAM>> kExpected = {{WM_NCHITTEST, MAKELPARAM(70, 22)},
+                                                         {WM_LBUTTONDOWN, MAKELPARAM(70, 22)}};
+  EXPECT_EQ(points, kExpected);
+}
+
 TEST_F(StaticTest, HitTestAnswersClientOnlyWithSsNotify) {
   HWND clickable = make(u"Static", SS_NOTIFY, kId);
   HWND label = make(u"Static", SS_LEFT, kId + 1);

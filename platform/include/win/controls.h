@@ -6,44 +6,12 @@
 
 #include <win/types.h>
 #include <win/window.h>
+#include <win/dialog.h>
 
-// Window messages a control takes from the dialog manager and the user
-// (guarded: the dialog manager's headers may define them first).
-#ifndef WM_SETFOCUS
-#define WM_SETFOCUS 0x0007
-#endif
-#ifndef WM_KILLFOCUS
-#define WM_KILLFOCUS 0x0008
-#endif
-#ifndef WM_ENABLE
-#define WM_ENABLE 0x000A
-#endif
-#ifndef WM_SETCURSOR
-#define WM_SETCURSOR 0x0020
-#endif
-#ifndef WM_MEASUREITEM
-#define WM_MEASUREITEM 0x002C
-#endif
-#ifndef WM_SETFONT
-#define WM_SETFONT 0x0030
-#endif
-#ifndef WM_GETFONT
-#define WM_GETFONT 0x0031
-#endif
+// Mouse and clipboard messages a control takes from a user (guarded: the
+// window manager's headers may define them first).
 #ifndef WM_NCHITTEST
 #define WM_NCHITTEST 0x0084
-#endif
-#ifndef WM_GETDLGCODE
-#define WM_GETDLGCODE 0x0087
-#endif
-#ifndef WM_KEYDOWN
-#define WM_KEYDOWN 0x0100
-#endif
-#ifndef WM_KEYUP
-#define WM_KEYUP 0x0101
-#endif
-#ifndef WM_CHAR
-#define WM_CHAR 0x0102
 #endif
 #ifndef WM_MOUSEMOVE
 #define WM_MOUSEMOVE 0x0200
@@ -114,9 +82,6 @@
 #define BM_SETSTATE 0x00F3
 #define BM_SETSTYLE 0x00F4
 #define BM_CLICK 0x00F5
-#define BST_UNCHECKED 0x0000
-#define BST_CHECKED 0x0001
-#define BST_INDETERMINATE 0x0002
 #define BST_PUSHED 0x0004
 #define BST_FOCUS 0x0008
 #define BN_CLICKED 0
@@ -209,11 +174,7 @@
 #define STN_ENABLE 2
 #define STN_DISABLE 3
 
-// Owner-drawn items
-#define ODT_LISTBOX 2
-#define ODT_COMBOBOX 3
-#define ODT_BUTTON 4
-#define ODT_STATIC 5
+// Owner-drawn items (ODT_* and MEASUREITEMSTRUCT: win/dialog.h)
 #define ODA_DRAWENTIRE 0x0001
 #define ODA_SELECT 0x0002
 #define ODA_FOCUS 0x0004
@@ -236,18 +197,6 @@ typedef struct tagDRAWITEMSTRUCT {
   ULONG_PTR itemData;
 } DRAWITEMSTRUCT, *PDRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
 
-#ifndef KALP_MEASUREITEMSTRUCT_DEFINED
-#define KALP_MEASUREITEMSTRUCT_DEFINED
-typedef struct tagMEASUREITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  UINT itemID;
-  UINT itemWidth;
-  UINT itemHeight;
-  ULONG_PTR itemData;
-} MEASUREITEMSTRUCT, *LPMEASUREITEMSTRUCT;
-#endif
-typedef MEASUREITEMSTRUCT* PMEASUREITEMSTRUCT;
 
 #ifdef __cplusplus
 extern "C" {
