@@ -1,5 +1,6 @@
 #include "ui/uicntrl.h"
 
+#include <prsht.h>
 #include <string.h>
 
 #include "common/coremain.h"
@@ -25,6 +26,12 @@ static const TextRule kDefaultEditRules[EDIT_RULE_ROWS] = {
 #define CAPTION_CHARS 256
 
 namespace {
+
+// Texts of edits may be secrets: no copy outlives its use.
+void wipeText(WCHAR* psz, DWORD cch) {
+  volatile WCHAR* pwc = psz;
+  for (DWORD dw = 0; dw < cch; ++dw) pwc[dw] = 0;
+}
 
 void copyText(LPWSTR pszDest, LPCWSTR pszSource, DWORD cchDest) {
   DWORD dw = 0;
@@ -56,6 +63,23 @@ BOOL queryPrinterType(HANDLE hPrinter, WORD* pwPrinterType) {
   return TRUE;
 }
 
+UINT commandIdOf(const DialogMessage* pMsg) {
+  if (pMsg == NULL) return 0;
+  switch (pMsg->message()) {
+    case WM_COMMAND:
+    case UIM_CONTROLCOMMAND:
+      return LOWORD(pMsg->wParam());
+    case WM_DRAWITEM:
+      return (UINT)pMsg->wParam();
+    case WM_NOTIFY: {
+      const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(pMsg->lParam());
+      return pHeader == NULL ? 0 : (UINT)pHeader->idFrom;
+    }
+    default:
+      return 0;
+  }
+}
+
 HWND controlWindowOf(const DialogMessage* pMsg) {
   if (pMsg == NULL) return NULL;
   const UINT uMessage = pMsg->message();
@@ -73,6 +97,41 @@ void notifyPageChanged(DialogMessage* pMsg) {
   if (pMsg == NULL || pMsg->isChangePosted() || pMsg->window() == NULL) return;
   PostMessageW(pMsg->window(), UIM_REFRESH, 0, 0);
   pMsg->markChangePosted();
+}
+
+BOOL enableDlgItem(HWND hDlg, int nId, BOOL bEnable) { return EnableWindow(GetDlgItem(hDlg, nId), bEnable); }
+
+BOOL showDlgItem(HWND hDlg, int nId, int nCmdShow) { return ShowWindow(GetDlgItem(hDlg, nId), nCmdShow); }
+
+BOOL setCheckAndEnable(HWND hDlg, int nId, BOOL bChecked, BOOL bEnable) {
+  CheckDlgButton(hDlg, nId, bChecked ? BST_CHECKED : BST_UNCHECKED);
+  return enableDlgItem(hDlg, nId, bEnable);
+}
+
+BOOL updateCheckValue(HWND hDlg, int nId, BOOL* pbValue) {
+  if (pbValue == NULL) return FALSE;
+  const BOOL bChecked = IsDlgButtonChecked(hDlg, nId) == BST_CHECKED;
+  if (bChecked == *pbValue) return FALSE;
+  *pbValue = bChecked;
+  return TRUE;
+}
+
+BOOL applyWindowState(HWND hWnd, WORD wState) {
+  switch (wState) {
+    case 2:
+      ShowWindow(hWnd, SW_SHOW);
+      EnableWindow(hWnd, FALSE);
+      break;
+    case 3:
+      EnableWindow(hWnd, FALSE);
+      ShowWindow(hWnd, SW_HIDE);
+      break;
+    default:
+      ShowWindow(hWnd, SW_SHOW);
+      EnableWindow(hWnd, TRUE);
+      break;
+  }
+  return TRUE;
 }
 
 int showMessage(HWND hParent, LPCWSTR pszText, UINT uStyle) {
@@ -94,6 +153,24 @@ BOOL findTextRule(const TextRule* pTable, DWORD dwControlId, TextRule* pRule) {
   if (pFound == NULL) return FALSE;
   if (pRule != NULL) *pRule = *pFound;
   return TRUE;
+}
+
+BOOL validateDlgText(HWND hDlg, const TextRule* pTable, const TextRule* pRule, int nId, InputCheckCode* pCode) {
+  TextRule rule;
+  if (pRule == NULL) {
+    if (!findTextRule(pTable, (DWORD)nId, &rule)) return FALSE;
+    pRule = &rule;
+  }
+  WCHAR szText[DLG_TEXT_CHARS] = {};
+  GetDlgItemTextW(hDlg, nId, szText, DLG_TEXT_CHARS);
+  // A text that does not convert is no text of the rule's classes.
+  InputCheckCode code = INPUT_BAD_CHARACTER;
+  const BOOL bValid =
+      validateInputString(szText, pRule->dwFlags, pRule->wMinimum, pRule->wMaximum, &code, NULL, 0) &&
+      code == INPUT_VALID;
+  wipeText(szText, DLG_TEXT_CHARS);
+  if (pCode != NULL) *pCode = bValid ? INPUT_VALID : code;
+  return bValid;
 }
 
 namespace {
@@ -148,6 +225,14 @@ BOOL showEditRuleMessage(HWND hDlg, HMODULE hResource, const TextRule* pRule, LP
   wsprintfW(szText, szMessage, pszName != NULL ? pszName : u"", (int)pRule->wMinimum, (int)pRule->wMaximum,
             szSuffix);
   return showMessage(hDlg, szText, MB_ICONEXCLAMATION) != 0;
+}
+
+BOOL validateEditField(HWND hDlg, HMODULE hResource, const TextRule* pTable, int nId, UINT uMessageId) {
+  TextRule rule;
+  if (!findTextRule(pTable, (DWORD)nId, &rule)) return FALSE;
+  if (validateDlgText(hDlg, pTable, &rule, nId, NULL)) return TRUE;
+  showTextRuleError(hDlg, hResource, &rule, uMessageId);
+  return FALSE;
 }
 
 void applyModelTextRules(WORD wPrinterType, TextRule* pTable) {

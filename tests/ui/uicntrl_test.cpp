@@ -4,6 +4,7 @@
 #include "ui/uicntrl.h"
 
 #include <gtest/gtest.h>
+#include <prsht.h>
 #include <sim/ui.h>
 
 #include <optional>
@@ -13,6 +14,7 @@
 #include "common/memory.h"
 #include "fresh_machine.h"
 #include "parts_support.h"
+#include "tests/uiframework/dialog_template.h"
 #include "ui/dialogmessage.h"
 
 namespace {
@@ -29,9 +31,107 @@ class UiFunctionsTest : public testing::Test {
     RegisterClassExW(&wc);
     return CreateWindowExW(0, u"UiFunctionsWindow", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   }
+  // A dialog of items 10201 (checked), 10202 and the edit 10208 holding text.
+  HWND dialog(const std::u16string& text = u"") {
+    fwtest::registerItemClass();
+    builder_.add(10201).add(10202).add(10208, 0, text);
+    return CreateDialogIndirectParamW(nullptr, builder_.get(), nullptr, &UiFunctionsTest::noProc, 0);
+  }
+  static INT_PTR CALLBACK noProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
   FreshMachine machine_;
   std::optional<uitest::AttachedCore> core_{std::in_place};
+  fwtest::DialogTemplateBuilder builder_;
 };
+
+TEST_F(UiFunctionsTest, CommandIdComesFromWhereEachMessageCarriesIt) {
+  NMHDR header{nullptr, 12203, 0};
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    UINT id;
+  };
+  const Case kCases[] = {
+      {WM_COMMAND, static_cast<WPARAM>(MAKELONG(10902, 9)), 0, 10902},
+      {UIM_CONTROLCOMMAND, static_cast<WPARAM>(MAKELONG(10905, 7)), 0, 10905},
+      {WM_DRAWITEM, 10903, 0, 10903},
+      {WM_NOTIFY, 5, reinterpret_cast<LPARAM>(&header), 12203},
+      {WM_NOTIFY, 5, 0, 0},
+      {WM_HSCROLL, static_cast<WPARAM>(MAKELONG(8, 11)), 0, 0},
+      {UIM_REFRESH, 10902, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.message);
+    DialogMessage msg(c.message, c.wParam, c.lParam, nullptr);
+    EXPECT_EQ(commandIdOf(&msg), c.id);
+  }
+  EXPECT_EQ(commandIdOf(nullptr), 0u);
+}
+
+TEST_F(UiFunctionsTest, WindowStatesShowHideEnableAndDisable) {
+  HWND dlg = dialog();
+  ASSERT_NE(dlg, nullptr);
+  HWND item = GetDlgItem(dlg, 10202);
+  struct Case {
+    WORD state;
+    bool visible;
+    bool enabled;
+  };
+  for (const Case& c : {Case{2, true, false}, Case{0, true, true}, Case{3, false, false}, Case{1, true, true},
+                        Case{3, false, false}, Case{7, true, true}}) {
+    SCOPED_TRACE(c.state);
+    EXPECT_TRUE(applyWindowState(item, c.state));
+    EXPECT_EQ((GetWindowLongW(item, GWL_STYLE) & WS_VISIBLE) != 0, c.visible);
+    EXPECT_EQ(IsWindowEnabled(item) != 0, c.enabled);
+  }
+}
+
+TEST_F(UiFunctionsTest, DialogItemsAreShownEnabledAndChecked) {
+  HWND dlg = dialog();
+  ASSERT_NE(dlg, nullptr);
+  enableDlgItem(dlg, 10201, FALSE);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 10201)));
+  showDlgItem(dlg, 10201, SW_HIDE);
+  EXPECT_EQ(GetWindowLongW(GetDlgItem(dlg, 10201), GWL_STYLE) & WS_VISIBLE, 0);
+  setCheckAndEnable(dlg, 10202, 5, TRUE);
+  EXPECT_EQ(IsDlgButtonChecked(dlg, 10202), static_cast<UINT>(BST_CHECKED));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 10202)));
+  BOOL value = TRUE;
+  EXPECT_FALSE(updateCheckValue(dlg, 10202, &value));
+  setCheckAndEnable(dlg, 10202, FALSE, FALSE);
+  EXPECT_EQ(IsDlgButtonChecked(dlg, 10202), static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_TRUE(updateCheckValue(dlg, 10202, &value));
+  EXPECT_FALSE(value);
+  EXPECT_FALSE(updateCheckValue(dlg, 10202, &value));
+  EXPECT_FALSE(updateCheckValue(dlg, 10202, nullptr));
+}
+
+TEST_F(UiFunctionsTest, AnEditFieldIsValidatedByItsRule) {
+  TextRule* rules = nullptr;
+  ASSERT_TRUE(createEditRuleTable(0, &rules));
+  struct Case {
+    const char16_t* text;
+    InputCheckCode code;
+  };
+  const Case kCases[] = {{u"1234", INPUT_VALID}, {u"12", INPUT_TOO_SHORT}, {u"1234567890123", INPUT_TOO_LONG},
+                         {u"12あ4", INPUT_BAD_CHARACTER}, {u"", INPUT_VALID}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+    sim::clearMessageBoxes();
+    HWND dlg = dialog(c.text);
+    ASSERT_NE(dlg, nullptr);
+    InputCheckCode code = 99;
+    EXPECT_EQ(validateDlgText(dlg, rules, nullptr, 10208, &code), c.code == INPUT_VALID);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(validateEditField(dlg, getModelLibrary(), rules, 10208, 23102), c.code == INPUT_VALID);
+    EXPECT_EQ(sim::messageBoxes().size(), c.code == INPUT_VALID ? 0u : 1u);
+    EXPECT_FALSE(validateEditField(dlg, getModelLibrary(), rules, 10202, 23102));  // no rule, no message
+    EXPECT_EQ(sim::messageBoxes().size(), c.code == INPUT_VALID ? 0u : 1u);
+    DestroyWindow(dlg);
+    builder_ = fwtest::DialogTemplateBuilder();
+  }
+  memFree(rules);
+}
 
 TEST_F(UiFunctionsTest, ControlWindowAndScrollCodeComeFromTheirMessagesOnly) {
   HWND control = reinterpret_cast<HWND>(0x1234);
