@@ -16,13 +16,6 @@ static const CHAR kLogBadCall[] = "CommonUIProp: mode %lu refused";
 // The option of a stored record is a printer-description keyword.
 #define STORED_OPTION_BYTES 256
 
-// The core's record behind a driver item's UserData.
-struct DriverItemUserData {
-  DWORD dwSize;
-  ULONG_PTR dwItemID;
-  PSTR pKeyWordName;
-};
-
 static BOOL isResourceId(LPCWSTR psz) { return ((ULONG_PTR)psz >> 16) == 0; }
 
 BOOL isSameItemName(LPCWSTR pszA, LPCWSTR pszB) {
@@ -128,8 +121,8 @@ LONG APIENTRY documentTreeCallback(PCPSUICBPARAM pCallbackParam, POEMCUIPPARAM p
 
 static LPCSTR driverItemKeyword(const OPTITEM* pItem) {
   if (pItem == NULL || pItem->UserData == 0) return NULL;
-  const DriverItemUserData* pData = reinterpret_cast<const DriverItemUserData*>(pItem->UserData);
-  if (pData->dwSize < sizeof(DriverItemUserData)) return NULL;
+  const USERDATA* pData = reinterpret_cast<const USERDATA*>(pItem->UserData);
+  if (pData->dwSize < sizeof(USERDATA)) return NULL;
   return pData->pKeyWordName;
 }
 
