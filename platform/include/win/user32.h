@@ -211,3 +211,4 @@ int WINAPI GetSystemMetrics(int nIndex);
 
 #include <win/window.h>
 #include <win/messagebox.h>
+#include <win/dialog.h>

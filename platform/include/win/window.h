@@ -88,6 +88,8 @@ typedef struct tagSTYLESTRUCT {
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
+#define CS_PARENTDC 0x0080
+#define CS_SAVEBITS 0x0800
 #define CS_GLOBALCLASS 0x4000
 
 // Window longs; non-negative indices address the class's cbWndExtra bytes.
@@ -121,13 +123,28 @@ static_assert(DWLP_DLGPROC == 8 && DWLP_USER == 16 && DWLP_USER + sizeof(LONG_PT
 #define WM_DESTROY 0x0002
 #define WM_MOVE 0x0003
 #define WM_SIZE 0x0005
+#define WM_ACTIVATE 0x0006
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_ENABLE 0x000A
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
+#define WM_SHOWWINDOW 0x0018
+#define WM_SETCURSOR 0x0020
+#define WM_NEXTDLGCTL 0x0028
 #define WM_DRAWITEM 0x002B
+#define WM_MEASUREITEM 0x002C
+#define WM_VKEYTOITEM 0x002E
+#define WM_CHARTOITEM 0x002F
+#define WM_SETFONT 0x0030
+#define WM_GETFONT 0x0031
+#define WM_QUERYDRAGICON 0x0037
+#define WM_COMPAREITEM 0x0039
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_NOTIFY 0x004E
 #define WM_HELP 0x0053
@@ -136,15 +153,40 @@ static_assert(DWLP_DLGPROC == 8 && DWLP_USER == 16 && DWLP_USER + sizeof(LONG_PT
 #define WM_STYLECHANGED 0x007D
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
+#define WM_GETDLGCODE 0x0087
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_HSCROLL 0x0114
 #define WM_VSCROLL 0x0115
+#define WM_CTLCOLORMSGBOX 0x0132
+#define WM_CTLCOLOREDIT 0x0133
+#define WM_CTLCOLORLISTBOX 0x0134
+#define WM_CTLCOLORBTN 0x0135
+#define WM_CTLCOLORDLG 0x0136
+#define WM_CTLCOLORSCROLLBAR 0x0137
+#define WM_CTLCOLORSTATIC 0x0138
 #define WM_PARENTNOTIFY 0x0210
 #define WM_QUERYNEWPALETTE 0x030F
 #define WM_PALETTECHANGED 0x0311
 #define WM_USER 0x0400
 #define WM_APP 0x8000
+
+// ShowWindow
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_NORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define SW_SHOWNOACTIVATE 4
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_SHOWMINNOACTIVE 7
+#define SW_SHOWNA 8
+#define SW_RESTORE 9
+#define SW_SHOWDEFAULT 10
 
 // PeekMessageW
 #define PM_NOREMOVE 0x0000
@@ -192,6 +234,29 @@ HWND WINAPI GetParent(HWND hWnd);
 // GA_PARENT (the desktop for a top-level window), GA_ROOT, GA_ROOTOWNER
 // (the last window of the GetParent chain); NULL for the desktop itself.
 HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags);
+
+// Keyboard focus, one per thread. SetFocus(h) sends WM_KILLFOCUS (wParam
+// h) to the old focus, then WM_SETFOCUS (wParam the old focus) to h, and
+// answers the old focus; h already the focus: nothing is sent. A window
+// that is disabled or has a disabled ancestor takes no focus (NULL). The
+// active window is the top-level window of the last focus (no activation
+// messages are sent).
+HWND WINAPI SetFocus(HWND hWnd);
+HWND WINAPI GetFocus(void);
+HWND WINAPI GetActiveWindow(void);
+// WS_DISABLED; a change disables first, moves the focus away from the
+// window and its descendants (to NULL), then sends WM_ENABLE. Answers
+// whether the window was disabled before.
+BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable);
+BOOL WINAPI IsWindowEnabled(HWND hWnd);
+// WS_VISIBLE: a change sends WM_SHOWWINDOW, then sets the style; hiding the
+// focus (or its ancestor) gives the focus to the hidden window's parent (NULL
+// for a top-level window). Answers whether the window was visible before.
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
+// WS_VISIBLE on the window and on every ancestor.
+BOOL WINAPI IsWindowVisible(HWND hWnd);
+// hWnd is a descendant of hWndParent through child windows.
+BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd);
 
 // Window longs: GWL_*/GWLP_* and the extra bytes (index + size within
 // cbWndExtra, else ERROR_INVALID_INDEX). Success leaves the last error as
