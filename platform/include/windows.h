@@ -9,4 +9,5 @@
 #include <win/advapi32.h>
 #include <win/crt.h>
 #include <win/user32.h>
+#include <win/controls.h>
 #include <wingdi.h>

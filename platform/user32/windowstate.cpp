@@ -1,6 +1,8 @@
 // The window manager's per-machine state and the call into a window procedure.
 #include "user32/windowstate.h"
 
+#include "user32/controlbase.h"
+
 #include "internal/text.h"
 #include "machine/machine.h"
 
@@ -32,6 +34,7 @@ WindowState::WindowState() {
   desktop = window->handle;
   windows.emplace(desktop, std::move(window));
   addSystemClass(*this, kDialogClass, kDialogAtom, DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS);
+  addControlClasses(*this);
 }
 
 void addSystemClass(WindowState& state, LPCWSTR name, ATOM atom, WNDPROC proc, int cbWndExtra, UINT style) {
