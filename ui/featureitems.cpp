@@ -130,6 +130,7 @@ BOOL Features::allocateArrays() {
   m_pSaved = static_cast<POPTITEM>(pv);
   if (!memAllocZero(&pv, cItems * (DWORD)sizeof(KeywordInfo))) return FALSE;
   m_pInfos = static_cast<KeywordInfo*>(pv);
+  if (!allocateItemIndex()) return FALSE;
   for (WORD w = 0; w < m_cCapacity; ++w) {
     m_pInfos[w].pOptions = new KeywordList();
     if (m_pInfos[w].pOptions == NULL) return FALSE;
@@ -221,6 +222,7 @@ BOOL Features::fillItem(const ItemDef* pDef, LPCSTR pszKeyword) {
   pItem->Flags = initialFlags(pDef, pszKeyword);
   pInfo->pszKeyword = pData->pszKeyword;
   pInfo->bKind = pDef->bKind;
+  indexItem((WORD)(m_cItems - 1));
   if (strcmp(pszKeyword, "$FeatureNone") != 0) {
     pItem->pName = pDef->dwNameId ? loadModelText(pDef->dwNameId) : coreFeatureName(pszKeyword);
     if (pItem->pName == NULL || !fillItemType(pItem, pSaved, pDef, pInfo)) return FALSE;

@@ -45,7 +45,9 @@ Features::Features(IPrintCoreUI2* pCore, POEMUIOBJ poemuiobj, HANDLE hPrinter)
       m_bColorDevice(FALSE),
       m_bBuilt(FALSE),
       m_pRuleAdapter(NULL),
-      m_pRules(NULL) {
+      m_pRules(NULL),
+      m_pwItemSlots(NULL),
+      m_cItemSlots(0) {
   m_preConfig.load();
   m_pHolder = new PDValueHolder(hPrinter);
   if (m_pHolder != NULL) m_pPdValue = m_pHolder->value();
@@ -82,20 +84,57 @@ Features::~Features() {
   }
   if (m_pItems) memFree(m_pItems);
   if (m_pSaved) memFree(m_pSaved);
+  if (m_pwItemSlots) memFree(m_pwItemSlots);
   if (m_pszNickName) memFree(m_pszNickName);
   delete m_pKeywords;
   delete m_pDmValues;
   delete m_pHolder;
 }
 
+#define ITEM_SLOT_EMPTY 0xFFFF
+
+static LPCSTR itemKeyword(const OPTITEM& item) {
+  const ItemUserData* pData = reinterpret_cast<const ItemUserData*>(item.UserData);
+  return pData != NULL ? pData->pszKeyword : NULL;
+}
+
+BOOL Features::allocateItemIndex() {
+  DWORD cSlots = 16;
+  while (cSlots < 2 * (DWORD)m_cCapacity) cSlots *= 2;
+  void* pv = NULL;
+  if (!memAlloc(NULL, &pv, cSlots * (DWORD)sizeof(WORD))) return FALSE;
+  m_pwItemSlots = static_cast<WORD*>(pv);
+  m_cItemSlots = cSlots;
+  for (DWORD dw = 0; dw < cSlots; ++dw) m_pwItemSlots[dw] = ITEM_SLOT_EMPTY;
+  return TRUE;
+}
+
+// Open addressing: the first empty slot after the keyword's hash, unless an
+// earlier item of the keyword holds one.
+void Features::indexItem(WORD wItem) {
+  LPCSTR pszKeyword = itemKeyword(m_pItems[wItem]);
+  if (m_pwItemSlots == NULL || pszKeyword == NULL) return;
+  const DWORD dwMask = m_cItemSlots - 1;
+  for (DWORD dw = KeywordList::hash(pszKeyword) & dwMask;; dw = (dw + 1) & dwMask) {
+    const WORD wHeld = m_pwItemSlots[dw];
+    if (wHeld == ITEM_SLOT_EMPTY) {
+      m_pwItemSlots[dw] = wItem;
+      return;
+    }
+    if (strcmp(itemKeyword(m_pItems[wHeld]), pszKeyword) == 0) return;
+  }
+}
+
 LONG Features::itemIndex(LPCSTR pszKeyword) const {
   if (m_pItems == NULL || m_cItems == 0) return -1;
   if (pszKeyword == NULL) return 0;
-  for (WORD w = 0; w < m_cItems; ++w) {
-    const ItemUserData* pData = reinterpret_cast<const ItemUserData*>(m_pItems[w].UserData);
-    if (pData != NULL && pData->pszKeyword != NULL && strcmp(pData->pszKeyword, pszKeyword) == 0) return w;
+  if (m_pwItemSlots == NULL) return -1;
+  const DWORD dwMask = m_cItemSlots - 1;
+  for (DWORD dw = KeywordList::hash(pszKeyword) & dwMask;; dw = (dw + 1) & dwMask) {
+    const WORD wHeld = m_pwItemSlots[dw];
+    if (wHeld == ITEM_SLOT_EMPTY) return -1;
+    if (strcmp(itemKeyword(m_pItems[wHeld]), pszKeyword) == 0) return wHeld;
   }
-  return -1;
 }
 
 POPTITEM Features::findItem(LPCSTR pszKeyword) const {
@@ -108,12 +147,11 @@ POPTITEM Features::findSavedItem(LPCSTR pszKeyword) const {
   return l < 0 ? NULL : &m_pSaved[l];
 }
 
+// Every item's record holds the item's own keyword.
 KeywordInfo* Features::findKeywordInfo(LPCSTR pszKeyword) const {
   if (m_pInfos == NULL || pszKeyword == NULL) return NULL;
-  for (WORD w = 0; w < m_cItems; ++w) {
-    if (m_pInfos[w].pszKeyword != NULL && strcmp(m_pInfos[w].pszKeyword, pszKeyword) == 0) return &m_pInfos[w];
-  }
-  return NULL;
+  const LONG l = itemIndex(pszKeyword);
+  return l < 0 || m_pInfos[l].pszKeyword == NULL ? NULL : &m_pInfos[l];
 }
 
 const KeywordList* Features::optionList(LPCSTR pszKeyword) const {

@@ -37,9 +37,6 @@ struct ItemDef;
 #define CORRECTION_RGB 0x1
 #define CORRECTION_CMYK 0x2
 
-// What the caller detection answers for a sheet of the printer's defaults.
-#define SHEET_CALLER_PRINTER_DEFAULTS 2
-
 // Capability bits of the model that the feature model tests.
 #define FEATCAP_MONITOR 0x00000002
 #define FEATCAP_SECURE 0x00000020
@@ -129,8 +126,10 @@ class Features {
   BOOL storeNumber(LPCSTR pszKeyword, LONG lNumber);
   BOOL storeText(LPCSTR pszKeyword, LPCWSTR pszText);
 
-  // Sheet-level operations. dwCaller: the caller detection's answer for the sheet.
-  void initValues(DWORD dwCaller);
+  // Sheet-level operations. The one-time load: hWnd (a window of the sheet,
+  // NULL for none), dwSheetFlags (OEMUIPSPARAM.dwFlags) and bXPOrLater tell
+  // the caller detection who opened the sheet, and so the data source.
+  void initValues(HWND hWnd, DWORD dwSheetFlags, BOOL bXPOrLater);
   void applyAll();
   void snapshot();
   BOOL revertAll();
@@ -216,8 +215,14 @@ class Features {
   BOOL writePrinterText(LPCSTR pszKeyword, LPCWSTR pszText);
   LONG itemIndex(LPCSTR pszKeyword) const;
 
+  // The items by keyword (features.cpp): a hash of item numbers filled as the
+  // items are built, the first item of a keyword kept.
+  BOOL allocateItemIndex();
+  void indexItem(WORD wItem);
+
   // Sheet operations and defaults (featuresheet.cpp, featuredefaults.cpp).
-  void chooseDataSource(DWORD dwCaller);
+  void chooseDataSource(HWND hWnd, DWORD dwSheetFlags, BOOL bXPOrLater);
+  WORD detectCaller(HWND hWnd, DWORD dwSheetFlags, BOOL bXPOrLater) const;
   void loadPrinterDataItems();
   void applyFixUps();
   void applyPreConfigDisplay();
@@ -253,4 +258,6 @@ class Features {
   BOOL m_bBuilt;
   FeatureRuleAdapter* m_pRuleAdapter;
   FeatureRules* m_pRules;
+  WORD* m_pwItemSlots;  // ITEM_SLOT_EMPTY or an item number
+  DWORD m_cItemSlots;   // a power of two, at least twice the items
 };

@@ -5,12 +5,14 @@
 #include "common/debuglog.h"
 #include "common/dmvalue.h"
 #include "common/pdvalue.h"
+#include "common/portinfo.h"
 #include "common/scrambler.h"
 #include "ui/capabilities.h"
 #include "ui/featurerules.h"
 #include "ui/features.h"
 #include "ui/featuretable.h"
 #include "ui/keywordlist.h"
+#include "ui/propertysheetcaller.h"
 
 static const CHAR kDbgSource[] = "featuresheet";
 static const CHAR kMailNotify[] = "$MailNotify";
@@ -27,10 +29,20 @@ void Features::wipe(void* pv, DWORD cb) {
   for (DWORD dw = 0; dw < cb; ++dw) pb[dw] = 0;
 }
 
-void Features::chooseDataSource(DWORD dwCaller) {
+// The printer's name as the spooler gives it, so that a printer named like a
+// sheet title is told apart.
+WORD Features::detectCaller(HWND hWnd, DWORD dwSheetFlags, BOOL bXPOrLater) const {
+  PRINTER_INFO_2W* pInfo = allocPrinterInfo2(m_hPrinter);
+  const WORD wCaller =
+      getPropertySheetCaller(hWnd, pInfo != NULL ? pInfo->pPrinterName : NULL, bXPOrLater, dwSheetFlags);
+  freePrinterInfo2(pInfo);
+  return wCaller;
+}
+
+void Features::chooseDataSource(HWND hWnd, DWORD dwSheetFlags, BOOL bXPOrLater) {
   if (m_pPdValue->isPsFeatureDisabled(0)) {
     m_dwDataSource = PDSOURCE_PRINTER;
-  } else if (dwCaller == SHEET_CALLER_PRINTER_DEFAULTS) {
+  } else if (detectCaller(hWnd, dwSheetFlags, bXPOrLater) == PSCALLER_PRINTER_DEFAULTS) {
     m_dwDataSource = PDSOURCE_PRINTER_DEFAULT;
   } else {
     m_dwDataSource = PDSOURCE_USER;
@@ -96,9 +108,9 @@ void Features::applyPreConfigDisplay() {
   }
 }
 
-void Features::initValues(DWORD dwCaller) {
+void Features::initValues(HWND hWnd, DWORD dwSheetFlags, BOOL bXPOrLater) {
   if (m_bValuesLoaded || m_pItems == NULL) return;
-  chooseDataSource(dwCaller);
+  chooseDataSource(hWnd, dwSheetFlags, bXPOrLater);
   m_bValuesLoaded = TRUE;
   loadPrinterDataItems();
   applyFixUps();

@@ -15,7 +15,7 @@ class Bench : public featuretest::FeaturesTest {
   void setUp() { install({}, featuretest::kAllCapabilities, "TVLP4150.PPD"); }
   Features* make() {
     build();
-    features_->initValues(0);
+    features_->initValues(nullptr, 0, TRUE);
     return features_.get();
   }
   void drop() { features_.reset(); }

@@ -5,7 +5,7 @@ namespace host::coreui {
 DriverTree::Part& DriverTree::addPart(BYTE level, ItemName name, DWORD flags) {
   Part& part = m_parts.emplace_back();
   part.name = std::move(name.text);
-  part.data.dwSize = sizeof(DriverItemData);
+  part.data.dwSize = sizeof(USERDATA);
   part.data.dwItemID = m_items.size();
 
   OPTITEM item{};

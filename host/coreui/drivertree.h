@@ -6,6 +6,7 @@
 #pragma once
 
 #include <compstui.h>
+#include <printoem.h>
 #include <windows.h>
 
 #include <deque>
@@ -18,14 +19,8 @@
 
 namespace host::coreui {
 
-// The core's record behind OPTITEM.UserData; the layout of the driver
-// interface's USERDATA.
-struct DriverItemData {
-  DWORD dwSize;
-  ULONG_PTR dwItemID;  // the item's index in its tree
-  PSTR pKeyWordName;   // the feature keyword; NULL for an item that carries no feature
-  DWORD dwReserved[8];
-};
+// The core's record behind OPTITEM.UserData, under the name its tests use.
+using DriverItemData = USERDATA;
 #if defined(__LP64__) || defined(_WIN64)
 static_assert(sizeof(DriverItemData) == 56 && offsetof(DriverItemData, pKeyWordName) == 16, "USERDATA on 64-bit");
 #endif
@@ -73,7 +68,7 @@ class DriverTree {
 
  private:
   struct Part {
-    DriverItemData data{};
+    USERDATA data{};
     std::string keyword;
     std::u16string name;
     std::vector<TreeOption> options;

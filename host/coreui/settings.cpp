@@ -76,13 +76,26 @@ bool FeatureSettings::excludedBy(const Constraint& c, std::string_view feature, 
   return side(c.feature1, c.option1, c.feature2, c.option2) || side(c.feature2, c.option2, c.feature1, c.option1);
 }
 
+// Each constraint is looked at once: a side that names the feature marks the
+// options it names while the other side's feature is set to its option.
 std::vector<std::string> FeatureSettings::constrainedOptions(const FeatureInfo& feature) const {
+  std::vector<bool> excluded(feature.options.size(), false);
+  const auto mark = [&](const std::string& f, const std::string& o, const std::string& otherF,
+                        const std::string& otherO) {
+    if (f != feature.keyword || otherF == feature.keyword) return;
+    const std::string& other = current(otherF);
+    if (other.empty() || !matches(otherO, other)) return;
+    for (size_t i = 0; i < feature.options.size(); ++i) {
+      if (matches(o, feature.options[i].keyword)) excluded[i] = true;
+    }
+  };
+  for (const Constraint& c : m_model->constraints()) {
+    mark(c.feature1, c.option1, c.feature2, c.option2);
+    mark(c.feature2, c.option2, c.feature1, c.option1);
+  }
   std::vector<std::string> out;
-  for (const OptionInfo& option : feature.options) {
-    const bool excluded =
-        std::any_of(m_model->constraints().begin(), m_model->constraints().end(),
-                    [&](const Constraint& c) { return excludedBy(c, feature.keyword, option.keyword, nullptr); });
-    if (excluded) out.push_back(option.keyword);
+  for (size_t i = 0; i < feature.options.size(); ++i) {
+    if (excluded[i]) out.push_back(feature.options[i].keyword);
   }
   return out;
 }
@@ -98,11 +111,14 @@ std::vector<FeatureOption> FeatureSettings::whyConstrained(const FeatureInfo& fe
   return out;
 }
 
+// Only the two features a constraint names can be excluded by it.
 bool FeatureSettings::hasConflicts() const {
-  return std::any_of(m_options.begin(), m_options.end(), [&](const auto& entry) {
-    return std::any_of(m_model->constraints().begin(), m_model->constraints().end(),
-                       [&](const Constraint& c) { return excludedBy(c, entry.first, entry.second, nullptr); });
-  });
+  const auto excludes = [&](const Constraint& c, const std::string& feature) {
+    auto it = m_options.find(feature);
+    return it != m_options.end() && excludedBy(c, it->first, it->second, nullptr);
+  };
+  return std::any_of(m_model->constraints().begin(), m_model->constraints().end(),
+                     [&](const Constraint& c) { return excludes(c, c.feature1) || excludes(c, c.feature2); });
 }
 
 bool FeatureSettings::resolveConflicts(const std::set<std::string>& keep) {

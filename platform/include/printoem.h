@@ -208,6 +208,15 @@ typedef struct _OEMCUIPPARAM {
   OEMCUIPCALLBACK OEMCUIPCallback;
 } OEMCUIPPARAM;
 
+// The core driver's record behind the UserData of each OPTITEM of its own
+// trees (OEMCUIPPARAM.pDrvOptItems).
+typedef struct _USERDATA {
+  DWORD dwSize;
+  ULONG_PTR dwItemID;  // the item's index in its tree
+  PSTR pKeyWordName;   // the item's feature keyword; NULL for an item of no feature
+  DWORD dwReserved[8];
+} USERDATA, *PUSERDATA;
+
 // PROPSHEETUI_INFO.lParamInit of DocumentPropertySheets and DevicePropertySheets.
 typedef struct _OEMUIPSPARAM {
   DWORD cbSize;

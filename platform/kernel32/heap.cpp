@@ -57,6 +57,22 @@ struct FaultReset {
   ~FaultReset() { platform::heap::clearFaults(); }
 };
 
+// --- the observer of released blocks ------------------------------------
+
+std::mutex g_observerLock;
+platform::heap::FreeObserver g_freeObserver;
+std::atomic<bool> g_observing{false};  // spares every release the lock while nobody looks
+
+struct ObserverReset {
+  ~ObserverReset() { platform::heap::setFreeObserver(nullptr); }
+};
+
+platform::heap::FreeObserver freeObserver() {
+  if (!g_observing.load()) return {};
+  std::lock_guard<std::mutex> lock(g_observerLock);
+  return g_freeObserver;
+}
+
 // --- blocks ---------------------------------------------------------------
 
 size_t capacityFor(size_t size) {
@@ -122,10 +138,11 @@ class Heap {
     return moved;
   }
 
-  bool free(void* mem) {
+  bool free(void* mem, const platform::heap::FreeObserver& observer) {
     std::lock_guard<std::mutex> lock(m_lock);
     auto it = m_blocks.find(mem);
     if (it == m_blocks.end()) return false;
+    if (observer) observer(mem, it->second.size);
     m_used -= it->second.size + kBlockOverhead;
     m_blocks.erase(it);
     std::free(mem);
@@ -210,6 +227,13 @@ void clearFaults() {
   g_refuseInPlaceGrowth = false;
 }
 
+void setFreeObserver(platform::heap::FreeObserver observer) {
+  if (observer) sim::Machine::current().part<ObserverReset>();
+  std::lock_guard<std::mutex> lock(g_observerLock);
+  g_freeObserver = std::move(observer);
+  g_observing = static_cast<bool>(g_freeObserver);
+}
+
 }  // namespace platform::heap
 
 extern "C" {
@@ -261,7 +285,7 @@ BOOL WINAPI HeapFree(HANDLE hHeap, DWORD /*dwFlags*/, LPVOID lpMem) {
   auto heap = findHeap(hHeap);
   if (!heap) return FALSE;
   if (!lpMem) return TRUE;
-  if (!heap->free(lpMem)) {
+  if (!heap->free(lpMem, freeObserver())) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }

@@ -105,11 +105,23 @@ inline std::string featureRecords(const std::vector<std::pair<std::string, std::
   return bytes + '\0';
 }
 
-class FeaturesTest : public testing::Test {
+// A fresh machine with the plug-in's parts attached, for FeaturesOn.
+class FeaturesBase : public testing::Test {
+ protected:
+  FreshMachine machine_;
+  // Every line is logged, so that a test can look for what must never be.
+  int logged_ = (uitest::setDebugLevel(1), 0);
+  std::optional<uitest::AttachedCore> attached_{std::in_place};
+};
+
+// The feature model on a machine that Base makes (a fresh machine with the
+// plug-in's parts attached), so that other fixtures can carry it.
+template <class Base>
+class FeaturesOn : public Base {
  protected:
   // Printer, core driver, proxy and DEVMODE; Features is built by build().
   void install(const PpdVariant& variant = {}, DWORD capability = kAllCapabilities, const char* file = "QVTEST.PPD",
-               const std::string& preConfig = "") {
+               const std::string& preConfig = "", const std::u16string& printer = uitest::kPrinter) {
     prefix_ = std::strncmp(file, "TV", 2) == 0 ? "TV" : "QV";
     const std::u16string dir = sim::Machine::current().driverDir();
     const std::filesystem::path ppd = uitest::hostPath(dir + sim::toUtf16(file));
@@ -120,9 +132,9 @@ class FeaturesTest : public testing::Test {
           << "[Tevra_Color_Lumaprint_4150D_PS]\n" << preConfig << "\n";
     }
     ASSERT_TRUE(sim::addDriver({.name = uitest::kDriver, .dataFile = sim::toUtf16(file), .configFile = u"kalpdrvu.dll"}));
-    ASSERT_TRUE(sim::addPrinter({.name = uitest::kPrinter, .driverName = uitest::kDriver}));
+    ASSERT_TRUE(sim::addPrinter({.name = printer, .driverName = uitest::kDriver}));
     sim::setAdministrator(true);
-    printer_ = std::make_unique<uitest::Printer>();
+    printer_ = std::make_unique<uitest::Printer>(printer);
     printer_->setCapability(capability);
     GUID id{};
     ASSERT_TRUE(ensurePrinterId(printer_->get(), &id));  // names the per-user key
@@ -142,6 +154,8 @@ class FeaturesTest : public testing::Test {
   void TearDown() override {
     features_.reset();
     delete proxy_;
+    proxy_ = nullptr;
+    Base::TearDown();
   }
   // A fresh machine with the core attached once more, for the next row of a
   // table: what stands on the old core goes first, then the core, then the machine.
@@ -152,10 +166,10 @@ class FeaturesTest : public testing::Test {
     core_.reset();
     model_.reset();
     printer_.reset();
-    attached_.reset();
+    this->attached_.reset();
     sim::Machine::reset();
     uitest::setDebugLevel(1);
-    attached_.emplace();
+    this->attached_.emplace();
   }
 
   DEVMODEW* dm() { return reinterpret_cast<DEVMODEW*>(devmode_.data()); }
@@ -186,10 +200,6 @@ class FeaturesTest : public testing::Test {
     return out;
   }
 
-  FreshMachine machine_;
-  // Every line is logged, so that a test can look for what must never be.
-  int logged_ = (uitest::setDebugLevel(1), 0);
-  std::optional<uitest::AttachedCore> attached_{std::in_place};
   std::string prefix_ = "QV";
   std::unique_ptr<uitest::Printer> printer_;
   std::shared_ptr<const host::coreui::PpdModel> model_;
@@ -198,5 +208,7 @@ class FeaturesTest : public testing::Test {
   std::vector<BYTE> devmode_;
   std::unique_ptr<Features> features_;
 };
+
+using FeaturesTest = FeaturesOn<FeaturesBase>;
 
 }  // namespace featuretest

@@ -37,7 +37,7 @@ class RulesOverFeatures : public FeaturesTest {
                              wc.hInstance, nullptr);
     ASSERT_NE(owner_, nullptr);
     f().setOwnerWindow(owner_);
-    f().initValues(0);
+    f().initValues(nullptr, 0, TRUE);
     sim::clearMessageBoxes();
   }
   // The staple and punch unit the start printer has, as the core driver's installed option.

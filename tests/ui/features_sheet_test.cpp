@@ -28,7 +28,7 @@ std::u16string storedPin(HANDLE printer) {
 TEST_F(FeaturesTest, RevertTakesBackEveryValueAndWritesItAgain) {
   install();
   build();
-  f().initValues(0);
+  f().initValues(nullptr, 0, TRUE);
   ASSERT_TRUE(f().storeText("$DocumentName", u"before"));
   const DWORD flags = f().findItem("Duplex")->Flags;
   f().snapshot();
@@ -63,13 +63,13 @@ TEST_F(FeaturesTest, ThePinKeepsItsStoredForm) {
     SCOPED_TRACE(c.what);
     printer_->setCapability(c.capability);
     build();
-    f().initValues(0);
+    f().initValues(nullptr, 0, TRUE);
     ASSERT_TRUE(f().storeText(kPin, u"pin-7531"));
     EXPECT_EQ(storedPin(printer_->get()), u"") << "written only at apply";
     ASSERT_TRUE(f().applyUserTexts());
     EXPECT_EQ(storedPin(printer_->get()), c.scrambledForm ? scrambled(u"pin-7531") : u"pin-7531");
     build();
-    f().initValues(0);
+    f().initValues(nullptr, 0, TRUE);
     EXPECT_EQ(std::u16string(f().getText(kPin)), u"pin-7531");
     features_.reset();
     ASSERT_TRUE(PDValue(printer_->get()).setSecurePrintPin(u"", PDSOURCE_USER));
@@ -82,7 +82,7 @@ TEST_F(FeaturesTest, ThePinKeepsItsStoredForm) {
 TEST_F(FeaturesTest, APinTooLongToScrambleIsRefused) {
   install();
   build();
-  f().initValues(0);
+  f().initValues(nullptr, 0, TRUE);
   ASSERT_TRUE(f().storeText(kPin, u"1234"));
   ASSERT_TRUE(f().applyUserTexts());
   const std::u16string longPin(100, u'7');
@@ -100,7 +100,7 @@ TEST_F(FeaturesTest, APinTooLongToScrambleIsRefused) {
 TEST_F(FeaturesTest, RevertWipesThePinsSnapshotCopy) {
   install();
   build();
-  f().initValues(0);
+  f().initValues(nullptr, 0, TRUE);
   ASSERT_TRUE(f().storeText(kPin, u"1111"));
   ASSERT_TRUE(f().storeText("$StoredJobUserId", u"kept"));
   f().snapshot();
@@ -147,7 +147,7 @@ TEST_F(FeaturesTest, TheAdministratorsDisplayModes) {
       item->Flags |= OPTIF_DISABLED;
       f().markState(c.keyword, ITEMSTATE_DISABLED | ITEMSTATE_HIDDEN, TRUE);
     }
-    f().initValues(0);
+    f().initValues(nullptr, 0, TRUE);
     EXPECT_EQ(item->Flags & c.flagsSet, c.flagsSet);
     EXPECT_EQ(item->Flags & c.flagsClear, 0u);
     EXPECT_EQ(f().getState(c.keyword), c.stateSet);
@@ -165,7 +165,7 @@ TEST_F(FeaturesTest, TheAdministratorsDisplayModes) {
 TEST_F(FeaturesTest, DimmingTheJobTypeDimsItsPicture) {
   install({}, kAllCapabilities, "QVTEST.PPD", "JobType.display=dimout");
   build();
-  f().initValues(0);
+  f().initValues(nullptr, 0, TRUE);
   EXPECT_EQ(f().getState("!JobTypeBitmap"), static_cast<DWORD>(ITEMSTATE_FIXED | ITEMSTATE_DISABLED));
 }
 
@@ -173,7 +173,7 @@ TEST_F(FeaturesTest, DimmingTheJobTypeDimsItsPicture) {
 TEST_F(FeaturesTest, TheOutputBinsNameIsStoredAtApplyOnly) {
   install();
   build();
-  f().initValues(0);
+  f().initValues(nullptr, 0, TRUE);
   PDValue value(printer_->get());
   auto stored = [&value]() {
     WCHAR name[256] = {};
@@ -202,7 +202,7 @@ TEST_F(FeaturesTest, DefaultOptionsOfEveryKind) {
   };
   install();
   build();
-  f().initValues(0);
+  f().initValues(nullptr, 0, TRUE);
   ASSERT_TRUE(f().storeOption("$ImageRotation", "All"));
   for (const DefaultCase& c : kCases) {
     SCOPED_TRACE(c.keyword);
@@ -224,7 +224,7 @@ TEST_F(FeaturesTest, ADocumentNameIsPickedByDefaultWhereSecurePrintSupportsIt) {
   install();
   printer_->setDword(u"OEMSupportSecurePrint", 2);
   build();
-  f().initValues(0);
+  f().initValues(nullptr, 0, TRUE);
   ASSERT_TRUE(f().storeOption("$SpecifyDocName", "Input"));
   char option[64] = {};
   ASSERT_TRUE(f().getDefaultOption("$SpecifyDocName", option, sizeof(option)));
@@ -247,7 +247,7 @@ TEST_F(FeaturesTest, InExpertModeTheRgbCorrectionDefaultsToPerceptual) {
 TEST_F(FeaturesTest, DefaultNumbersAndTexts) {
   install();
   build();
-  f().initValues(0);
+  f().initValues(nullptr, 0, TRUE);
   const struct {
     const char* keyword;
     LONG number;

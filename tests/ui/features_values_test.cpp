@@ -143,58 +143,14 @@ TEST_F(FeaturesTest, ACoreOptionThatDoesNotFitAnswersFalse) {
   EXPECT_STREQ(room, "DuplexNoTumble");
 }
 
-struct SourceCase {
-  const char* what;
-  DWORD caller;
-  bool psFeaturesOff;
-  DWORD source;
-};
-
-// Per-user texts go where the sheet's data source says, and only at apply.
-TEST_F(FeaturesTest, PrinterDataTextsFollowTheDataSource) {
-  const SourceCase kCases[] = {
-      {"the user's document settings", 0, false, PDSOURCE_USER},
-      {"the printer's defaults", SHEET_CALLER_PRINTER_DEFAULTS, false, PDSOURCE_PRINTER_DEFAULT},
-      {"print-speed priority", SHEET_CALLER_PRINTER_DEFAULTS, true, PDSOURCE_PRINTER},
-  };
-  install();
-  for (const SourceCase& c : kCases) {
-    SCOPED_TRACE(c.what);
-    PDValue value(printer_->get());
-    if (c.psFeaturesOff) {
-      ASSERT_TRUE(value.disablePsFeature(0));
-    }
-    build();
-    f().initValues(c.caller);
-    EXPECT_EQ(f().dataSource(), c.source);
-    const std::u16string address = u"desk" + sim::toUtf16(std::to_string(c.source)) + u"@example.org";
-    ASSERT_TRUE(f().storeText("$MailAddress", address.c_str()));
-    WCHAR stored[128] = {};
-    EXPECT_FALSE(value.getMailAddress(stored, sizeof(stored), c.source) && std::u16string(stored) == address);
-    ASSERT_TRUE(f().storeOption("$MailNotify", "True"));
-    EXPECT_TRUE(f().applyUserTexts());
-    ASSERT_TRUE(value.getMailAddress(stored, sizeof(stored), c.source));
-    EXPECT_EQ(std::u16string(stored), address);
-    EXPECT_TRUE(value.isMailNotifyEnabled(c.source));
-    // A new sheet reads them back from the same place.
-    build();
-    f().initValues(c.caller);
-    EXPECT_EQ(std::u16string(f().getText("$MailAddress")), address);
-    EXPECT_STREQ(f().getOptionKeyword("$MailNotify"), "True");
-    if (c.psFeaturesOff) {
-      ASSERT_TRUE(value.enablePsFeature(0));
-    }
-  }
-}
-
 TEST_F(FeaturesTest, ValuesAreLoadedOnce) {
   install();
   build();
   PDValue value(printer_->get());
   ASSERT_TRUE(value.setSecurePrintUserName(u"first", PDSOURCE_USER));
-  f().initValues(0);
+  f().initValues(nullptr, 0, TRUE);
   ASSERT_TRUE(value.setSecurePrintUserName(u"second", PDSOURCE_USER));
-  f().initValues(0);
+  f().initValues(nullptr, 0, TRUE);
   EXPECT_EQ(std::u16string(f().getText("$StoredJobUserId")), u"first");
 }
 
@@ -223,7 +179,7 @@ TEST_F(FeaturesTest, AJobTypeNeedingTheDiskFallsBackWithoutOne) {
     ASSERT_TRUE(setDevmodeField(oem(), "$JobType", OEMDM_TYPE_ANSI, "Proof"));
     build();
     EXPECT_EQ(f().isHardDiskPresent() != FALSE, c.disk);
-    f().initValues(0);
+    f().initValues(nullptr, 0, TRUE);
     EXPECT_STREQ(f().getOptionKeyword("$JobType"), c.after);
     features_.reset();
     delete proxy_;
@@ -247,7 +203,7 @@ TEST_F(FeaturesTest, MixedSizeFlagsNeedAFinisher) {
     const BOOL on = TRUE;
     ASSERT_TRUE(setDevmodeField(oem(), "$MixSizedStapleDocument", OEMDM_TYPE_BOOL, &on));
     build();
-    f().initValues(0);
+    f().initValues(nullptr, 0, TRUE);
     BOOL flag = 0;
     DWORD type = 0;
     ASSERT_TRUE(getDevmodeField(oem(), "$MixSizedStapleDocument", &type, &flag, sizeof(flag)));
@@ -274,7 +230,7 @@ TEST_F(FeaturesTest, PageOrderTurnsForwardWhileTheAuthenticationToolIsInUse) {
                                 static_cast<DWORD>(pair.size()), &result),
               S_OK);
     build();
-    f().initValues(0);
+    f().initValues(nullptr, 0, TRUE);
     EXPECT_STREQ(f().getOptionKeyword("%PageOrder"), c.after);
     EXPECT_EQ(coreOption("%PageOrder"), c.after);
   }

@@ -26,9 +26,6 @@
 
 namespace callertest {
 
-static_assert(PSCALLER_PRINTER_DEFAULTS == SHEET_CALLER_PRINTER_DEFAULTS,
-              "the feature model's data source takes the caller detection's answer");
-
 inline constexpr WCHAR kClass[] = u"CallerTestWindow";
 inline constexpr WCHAR kDesktopKey[] = u"Control Panel\\Desktop";
 inline constexpr WCHAR kLanguageValue[] = u"MultiUILanguageID";
