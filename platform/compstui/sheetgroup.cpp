@@ -128,14 +128,14 @@ LONG SheetGroup::run(HWND hWndOwner, LPDWORD pResult) {
     callFunction(PROPSHEETUI_REASON_DESTROY, 0);
     return ERR_CPSUI_GETLASTERROR;
   }
-  std::u16string caption = title();
   std::vector<HPROPSHEETPAGE> handles;
   for (auto& page : m_pages) handles.push_back(page->hPage);
   INT_PTR shown = 0;
   if (!handles.empty()) {
+    // Asked only for a sheet that is shown, right before it shows.
+    std::u16string caption = title();
     PROPSHEETHEADERW header{};
     header.dwSize = sizeof(header);
-    header.dwFlags = caption.empty() ? 0 : PSH_PROPTITLE;
     header.hwndParent = hWndOwner;
     header.pszCaption = caption.c_str();
     header.nPages = static_cast<UINT>(handles.size());
