@@ -11,3 +11,5 @@
 #include <win/user32.h>
 #include <win/controls.h>
 #include <wingdi.h>
+#include <win/actctx.h>
+#include <win/shell.h>
