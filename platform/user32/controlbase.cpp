@@ -67,8 +67,7 @@ DWORD styleOf(HWND hWnd) {
 void notifyParent(HWND hWnd, WORD code) {
   WindowFacts facts;
   if (!windowFacts(hWnd, facts) || !facts.parent) return;
-  SendMessageW(facts.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(facts.id), code),
-               reinterpret_cast<LPARAM>(hWnd));
+  SendMessageW(facts.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(facts.id), code), reinterpret_cast<LPARAM>(hWnd));
 }
 
 bool reachable(HWND hWnd) {

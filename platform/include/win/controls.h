@@ -197,7 +197,6 @@ typedef struct tagDRAWITEMSTRUCT {
   ULONG_PTR itemData;
 } DRAWITEMSTRUCT, *PDRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
 
-
 #ifdef __cplusplus
 extern "C" {
 #endif
