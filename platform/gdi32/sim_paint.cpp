@@ -10,8 +10,6 @@ namespace sim {
 
 HBITMAP paintWindow(HWND hwnd) { return platform::gdi::paintWindow(hwnd); }
 
-bool windowGeometryAvailable() { return platform::gdi::geometryAvailable(); }
-
 bool writePng(HBITMAP bitmap, const std::string& path) {
   auto object = platform::gdi::objectAs<platform::gdi::Bitmap>(bitmap);
   return object && platform::gdi::writePng(object->pixels(), path);

@@ -4,17 +4,11 @@
 #include "gdi32/dc.h"
 #include "kernel32/handles.h"
 #include "kernel32/loader.h"
+#include "user32/windowstate.h"
 
 #include <map>
 #include <mutex>
 #include <set>
-
-// The window manager's geometry, bound when it provides it.
-extern "C" BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) __attribute__((weak));
-extern "C" int WINAPI MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints)
-    __attribute__((weak));
-
-#define WM_ERASEBKGND_ 0x0014
 
 namespace platform::gdi {
 namespace {
@@ -32,24 +26,30 @@ Surfaces& surfaces() {
 
 }  // namespace
 
-bool geometryAvailable() { return GetClientRect != nullptr && MapWindowPoints != nullptr; }
-
 bool clientInRoot(HWND window, HWND& root, RECT& rect) {
-  if (!geometryAvailable() || !IsWindow(window)) return false;
-  root = GetAncestor(window, GA_ROOT);
-  if (!root) root = window;
-  RECT client = {};
-  if (!GetClientRect(window, &client)) return false;
-  POINT origin = {0, 0};
-  if (window != root) MapWindowPoints(window, root, &origin, 1);
-  rect = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+  auto& state = user32::windowState();
+  user32::Lock lock(state.lock);
+  auto w = user32::findWindow(state, window, false);
+  if (!w) return false;
+  // Windows have no frame: the client area is the window's rectangle.
+  auto top = w;
+  while (top->isChild()) {
+    auto parent = user32::findWindow(state, top->parent, false);
+    if (!parent || parent->handle == state.desktop) break;
+    top = parent;
+  }
+  root = top->handle;
+  POINT origin = user32::screenOrigin(state, window), rootOrigin = user32::screenOrigin(state, root);
+  LONG x = origin.x - rootOrigin.x, y = origin.y - rootOrigin.y;
+  rect = {x, y, x + (w->rect.right - w->rect.left), y + (w->rect.bottom - w->rect.top)};
   return true;
 }
 
 std::shared_ptr<Bitmap> surfaceOf(HWND root, HBITMAP* handle) {
+  HWND top = nullptr;
   RECT client = {0, 0, 1, 1};
-  if (geometryAvailable()) GetClientRect(root, &client);
-  int width = std::max<LONG>(1, client.right), height = std::max<LONG>(1, client.bottom);
+  clientInRoot(root, top, client);
+  int width = std::max<LONG>(1, client.right - client.left), height = std::max<LONG>(1, client.bottom - client.top);
   Surfaces& s = surfaces();
   std::lock_guard<std::mutex> lock(s.lock);
   auto it = s.byRoot.find(root);
@@ -126,7 +126,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     HWND root = nullptr;
     RECT rect = {0, 0, 0, 0};
     if (clientInRoot(hWnd, root, rect)) ps.rcPaint = {0, 0, rect.right - rect.left, rect.bottom - rect.top};
-    if (takeErase(hWnd)) ps.fErase = SendMessageW(hWnd, WM_ERASEBKGND_, reinterpret_cast<WPARAM>(hdc), 0) == 0;
+    if (takeErase(hWnd)) ps.fErase = SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
     *lpPaint = ps;
     return hdc;
   });

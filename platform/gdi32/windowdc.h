@@ -1,8 +1,7 @@
 // Window DCs: each top-level window has a 32-bit surface of its client
 // size; a window's DC draws onto it at the window's client origin, clipped
-// to its client area. Geometry comes from the window manager's
-// GetClientRect and MapWindowPoints; until the window manager has them a
-// window has no area.
+// to its client area. Geometry is the window manager's: windows have no
+// frame, so a window's client area is its rectangle.
 #pragma once
 
 #include <windows.h>
@@ -14,10 +13,8 @@
 namespace platform::gdi {
 
 // The window's client rectangle in its top-level window's client
-// coordinates; false when the window manager has no geometry or the window
-// is invalid.
+// coordinates, and that window; false for an invalid window.
 bool clientInRoot(HWND window, HWND& root, RECT& rect);
-bool geometryAvailable();
 
 // The surface of the top-level window, made or resized to its client size.
 std::shared_ptr<Bitmap> surfaceOf(HWND root, HBITMAP* handle = nullptr);

@@ -572,7 +572,8 @@ int WINAPI GetObjectW(HGDIOBJ h, int c, LPVOID pv);
 // and cursors are user objects).
 DWORD WINAPI GetObjectType(HGDIOBJ h);
 // FALSE with ERROR_INVALID_HANDLE for what is no GDI object, also once
-// deleted; a shared (LR_SHARED) bitmap answers TRUE and stays.
+// deleted, for a DC (DeleteDC) and for a bitmap selected into a DC; a shared
+// (LR_SHARED) bitmap or a stock object answers TRUE and stays.
 BOOL WINAPI DeleteObject(HGDIOBJ ho);
 
 // ---- device contexts. A memory DC starts with a 1x1 monochrome bitmap,

@@ -16,7 +16,6 @@ using namespace gdi_test;
 
 constexpr UINT kWmDrawItem = 0x002B;
 constexpr UINT kWmPaint = 0x000F;
-constexpr UINT kCbGetCurSel = 0x0147;
 
 // Answers the tests give to the painter's questions, per window and message.
 std::map<std::pair<HWND, UINT>, LRESULT>& answers() {
@@ -75,7 +74,7 @@ class PaintTest : public GdiTest {
     answers().clear();
     drawItemStates().clear();
     paints() = 0;
-    for (const char16_t* name : {u"KalpDialog", u"Edit", u"ComboBox", u"KalpUnknown"}) registerClass(name, answeringProc);
+    for (const char16_t* name : {u"KalpDialog", u"KalpUnknown"}) registerClass(name, answeringProc);
     registerClass(u"KalpPicture", redPictureProc);
   }
 
@@ -122,7 +121,6 @@ TEST_F(GdiTest, APngFileHoldsTheBitmapsPixels) {
 }
 
 TEST_F(PaintTest, TheDialogFaceIsButtonFaceAndUnknownClassesGetAFrame) {
-  if (!sim::windowGeometryAvailable()) GTEST_SKIP() << "the window manager has no geometry yet";
   HWND dlg = dialog(20, 10);
   child(dlg, u"KalpUnknown", u"", 0, {2, 2, 8, 8});
   Pixels pixels = paintedPixels(dlg);
@@ -136,7 +134,6 @@ TEST_F(PaintTest, TheDialogFaceIsButtonFaceAndUnknownClassesGetAFrame) {
 }
 
 TEST_F(PaintTest, AWindowWithItsOwnPaintDrawsThroughBeginPaint) {
-  if (!sim::windowGeometryAvailable()) GTEST_SKIP() << "the window manager has no geometry yet";
   HWND dlg = dialog(10, 10);
   child(dlg, u"KalpPicture", u"", 0, {4, 4, 6, 6});
   HWND hidden = child(dlg, u"KalpPicture", u"", 0, {0, 0, 2, 2});
@@ -150,19 +147,23 @@ TEST_F(PaintTest, AWindowWithItsOwnPaintDrawsThroughBeginPaint) {
 }
 
 TEST_F(PaintTest, APasswordEditShowsMasks) {
-  if (!sim::windowGeometryAvailable()) GTEST_SKIP() << "the window manager has no geometry yet";
   HWND dlg = dialog(60, 40);
   HWND secret = child(dlg, u"Edit", u"ab12", ES_PASSWORD, {0, 0, 60, 20});
-  HWND plain = child(dlg, u"Edit", u"****", 0, {0, 20, 60, 40});
   ASSERT_NE(secret, nullptr);
-  ASSERT_NE(plain, nullptr);
+  const char16_t mask = static_cast<char16_t>(SendMessageW(secret, EM_GETPASSWORDCHAR, 0, 0));
+  ASSERT_NE(mask, 0);
+  HWND masks = child(dlg, u"Edit", std::u16string(4, mask).c_str(), 0, {0, 20, 60, 40});
+  ASSERT_NE(masks, nullptr);
   Pixels pixels = paintedPixels(dlg);
   EXPECT_TRUE(std::equal(pixels.begin(), pixels.begin() + 60 * 20, pixels.begin() + 60 * 20));
   EXPECT_NE(std::count(pixels.begin(), pixels.begin() + 60 * 20, kBlack), 0);
+  // The text itself would look otherwise.
+  SetWindowTextW(masks, u"ab12");
+  pixels = paintedPixels(dlg);
+  EXPECT_FALSE(std::equal(pixels.begin(), pixels.begin() + 60 * 20, pixels.begin() + 60 * 20));
 }
 
 TEST_F(PaintTest, AnOwnerDrawnComboIsDrawnByItsParent) {
-  if (!sim::windowGeometryAvailable()) GTEST_SKIP() << "the window manager has no geometry yet";
   struct Case {
     DWORD style;
     UINT state;
@@ -173,7 +174,9 @@ TEST_F(PaintTest, AnOwnerDrawnComboIsDrawnByItsParent) {
     HWND dlg = dialog(60, 20);
     HWND combo = child(dlg, u"ComboBox", u"", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | c.style,
                        {0, 0, 60, 20}, 10903);
-    answers()[{combo, kCbGetCurSel}] = 0;
+    ASSERT_NE(combo, nullptr);
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"A4"));
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
     Pixels pixels = paintedPixels(dlg);
     EXPECT_EQ(drawItemStates(), std::vector<UINT>{c.state});
     EXPECT_EQ(pixels[10 * 60 + 10], kGreen);  // the field, painted by the owner

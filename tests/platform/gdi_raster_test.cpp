@@ -52,6 +52,12 @@ TEST_F(GdiTest, ABitmapIsSelectedIntoOneDcAtATime) {
   EXPECT_EQ(SelectObject(first, original), bitmap);
   EXPECT_NE(SelectObject(second, bitmap), nullptr);
   EXPECT_EQ(GetCurrentObject(second, OBJ_BITMAP), bitmap);
+  // Selected, it cannot be deleted; a DC is no object for DeleteObject.
+  EXPECT_FALSE(DeleteObject(bitmap));
+  EXPECT_FALSE(DeleteObject(second));
+  EXPECT_TRUE(DeleteDC(second));
+  EXPECT_TRUE(DeleteObject(bitmap));
+  EXPECT_TRUE(DeleteDC(first));
 }
 
 TEST_F(GdiTest, ColourRopsCombinePatternSourceAndDestinationBits) {

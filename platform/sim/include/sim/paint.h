@@ -18,9 +18,6 @@ namespace sim {
 // with a procedure of their own get WM_PAINT, their BeginPaint drawing onto
 // the same surface. NULL for an invalid window.
 HBITMAP paintWindow(HWND hwnd);
-// Whether the window manager gives windows geometry, without which windows
-// have no area to paint.
-bool windowGeometryAvailable();
 
 // A bitmap as an 8-bit RGB PNG file; false when it cannot be written.
 bool writePng(HBITMAP bitmap, const std::string& path);
