@@ -33,6 +33,14 @@ void wipeText(WCHAR* psz, DWORD cch) {
   for (DWORD dw = 0; dw < cch; ++dw) pwc[dw] = 0;
 }
 
+BOOL sameText(LPCWSTR pszA, LPCWSTR pszB) {
+  while (*pszA != 0 && *pszA == *pszB) {
+    ++pszA;
+    ++pszB;
+  }
+  return *pszA == *pszB;
+}
+
 void copyText(LPWSTR pszDest, LPCWSTR pszSource, DWORD cchDest) {
   DWORD dw = 0;
   for (; dw + 1 < cchDest && pszSource[dw] != 0; ++dw) pszDest[dw] = pszSource[dw];
@@ -155,6 +163,13 @@ BOOL findTextRule(const TextRule* pTable, DWORD dwControlId, TextRule* pRule) {
   return TRUE;
 }
 
+BOOL limitTextByRule(HWND hDlg, const TextRule* pTable, int nId) {
+  TextRule rule;
+  if (!findTextRule(pTable, (DWORD)nId, &rule)) return FALSE;
+  SendDlgItemMessageW(hDlg, nId, EM_LIMITTEXT, rule.wMaximum, 0);
+  return TRUE;
+}
+
 BOOL validateDlgText(HWND hDlg, const TextRule* pTable, const TextRule* pRule, int nId, InputCheckCode* pCode) {
   TextRule rule;
   if (pRule == NULL) {
@@ -225,6 +240,26 @@ BOOL showEditRuleMessage(HWND hDlg, HMODULE hResource, const TextRule* pRule, LP
   wsprintfW(szText, szMessage, pszName != NULL ? pszName : u"", (int)pRule->wMinimum, (int)pRule->wMaximum,
             szSuffix);
   return showMessage(hDlg, szText, MB_ICONEXCLAMATION) != 0;
+}
+
+BOOL onEditChange(HWND hDlg, WPARAM wParam, const TextRule* pTable, BOOL bStrict, LPWSTR pszLastAccepted) {
+  if (HIWORD(wParam) != EN_CHANGE || pszLastAccepted == NULL) return FALSE;
+  const int nId = LOWORD(wParam);
+  WCHAR szText[DLG_TEXT_CHARS] = {};
+  GetDlgItemTextW(hDlg, nId, szText, DLG_TEXT_CHARS);
+  TextRule rule;
+  BOOL bStands = FALSE;
+  if (!sameText(szText, pszLastAccepted) && findTextRule(pTable, (DWORD)nId, &rule)) {
+    InputCheckCode code = INPUT_VALID;
+    validateDlgText(hDlg, pTable, &rule, nId, &code);
+    const BOOL bUndo = code == INPUT_TOO_LONG || (bStrict && code != INPUT_VALID && code != INPUT_TOO_SHORT);
+    if (code == INPUT_VALID || code == INPUT_TOO_SHORT) copyText(pszLastAccepted, szText, DLG_TEXT_CHARS);
+    if (bUndo) SendDlgItemMessageW(hDlg, nId, EM_UNDO, 0, 0);
+    SendDlgItemMessageW(hDlg, nId, EM_EMPTYUNDOBUFFER, 0, 0);
+    bStands = !bUndo;
+  }
+  wipeText(szText, DLG_TEXT_CHARS);
+  return bStands;
 }
 
 BOOL validateEditField(HWND hDlg, HMODULE hResource, const TextRule* pTable, int nId, UINT uMessageId) {

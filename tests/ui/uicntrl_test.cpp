@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <prsht.h>
+#include <sim/controls.h>
 #include <sim/ui.h>
 
 #include <optional>
@@ -283,6 +284,89 @@ TEST_F(UiFunctionsTest, RuleMessagesCarryTheWidthSuffix) {
   const TextRule rule{10206, 0xF, nullptr, 1, 32};
   EXPECT_FALSE(showTextRuleError(nullptr, model, &rule, 9));  // no message text: nothing shown
   EXPECT_FALSE(showTextRuleError(nullptr, model, nullptr, 23102));
+}
+
+}  // namespace
+
+namespace {
+
+// The typing check as a dialog calls it for every WM_COMMAND of its edits.
+struct TypingState {
+  TextRule* rules = nullptr;
+  BOOL strict = TRUE;
+  WCHAR lastAccepted[DLG_TEXT_CHARS] = {};
+  int stood = 0;
+};
+TypingState* g_typing = nullptr;
+
+INT_PTR CALLBACK typingProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && g_typing != nullptr) {
+    g_typing->stood += onEditChange(hDlg, wParam, g_typing->rules, g_typing->strict, g_typing->lastAccepted) ? 1 : 0;
+  }
+  return FALSE;
+}
+
+class TypingTest : public UiFunctionsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(createEditRuleTable(0, &state_.rules));
+    g_typing = &state_;
+    builder_.add(10208, ES_AUTOHSCROLL | ES_PASSWORD, u"", u"Edit").add(10213, 0, u"", u"Edit");
+    dlg_ = CreateDialogIndirectParamW(nullptr, builder_.get(), nullptr, typingProc, 0);
+    ASSERT_NE(dlg_, nullptr);
+  }
+  void TearDown() override {
+    g_typing = nullptr;
+    memFree(state_.rules);
+  }
+  std::u16string text(int id) const {
+    WCHAR buf[DLG_TEXT_CHARS] = {};
+    GetDlgItemTextW(dlg_, id, buf, DLG_TEXT_CHARS);
+    return buf;
+  }
+  TypingState state_;
+  HWND dlg_ = nullptr;
+};
+
+TEST_F(TypingTest, RefusedKeystrokesAreUndoneAndAcceptedTextIsRemembered) {
+  struct Case {
+    BOOL strict;
+    const char16_t* typed;
+    const char16_t* shown;
+    const char16_t* accepted;
+  };
+  const Case kCases[] = {
+      {TRUE, u"12", u"12", u"12"},                         // too short still counts as typed
+      {TRUE, u"1234", u"1234", u"1234"},
+      {TRUE, u"12あ", u"12", u"12"},                        // a bad character is undone when strict
+      {FALSE, u"12あ", u"12あ", u"12"},                     // kept, but not remembered, when not strict
+      {TRUE, u"1234567890123", u"123456789012", u"123456789012"},  // beyond 12 bytes: undone
+      {FALSE, u"1234567890123", u"123456789012", u"123456789012"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
+    SetDlgItemTextW(dlg_, 10208, u"");
+    state_.lastAccepted[0] = 0;
+    state_.strict = c.strict;
+    ASSERT_TRUE(sim::type(GetDlgItem(dlg_, 10208), c.typed));
+    EXPECT_EQ(text(10208), c.shown);
+    EXPECT_EQ(std::u16string(state_.lastAccepted), c.accepted);
+  }
+}
+
+TEST_F(TypingTest, OnlyAChangedTextOfARuledEditIsChecked) {
+  state_.stood = 0;
+  sim::type(GetDlgItem(dlg_, 10208), u"1234");
+  EXPECT_EQ(state_.stood, 4);
+  SendMessageW(dlg_, WM_COMMAND, MAKELONG(10208, EN_CHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dlg_, 10208)));
+  EXPECT_EQ(state_.stood, 4);  // the same text as accepted
+  SendMessageW(dlg_, WM_COMMAND, MAKELONG(10208, EN_UPDATE), reinterpret_cast<LPARAM>(GetDlgItem(dlg_, 10208)));
+  EXPECT_EQ(state_.stood, 4);
+  EXPECT_FALSE(onEditChange(dlg_, MAKELONG(10208, EN_CHANGE), state_.rules, TRUE, nullptr));
+  EXPECT_FALSE(onEditChange(dlg_, MAKELONG(10213, EN_CHANGE), nullptr, TRUE, state_.lastAccepted));  // no table
+  EXPECT_TRUE(limitTextByRule(dlg_, state_.rules, 10213));
+  EXPECT_EQ(SendDlgItemMessageW(dlg_, 10213, EM_GETLIMITTEXT, 0, 0), 12);
+  EXPECT_FALSE(limitTextByRule(dlg_, state_.rules, 10207));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ inline bool registerItemClass() {
 
 class DialogTemplateBuilder {
  public:
-  explicit DialogTemplateBuilder(DWORD style = WS_POPUP) : style_(style) {}
+  explicit DialogTemplateBuilder(DWORD style = WS_POPUP | WS_VISIBLE) : style_(style) {}
   DialogTemplateBuilder& add(WORD id, DWORD style = 0, std::u16string text = u"",
                              std::u16string cls = kItemClass) {
     items_.push_back({id, static_cast<DWORD>(style | WS_CHILD | WS_VISIBLE), std::move(text), std::move(cls)});
