@@ -41,8 +41,10 @@ LRESULT getText(const ComboData& data, WPARAM index, LPARAM lParam) {
 LRESULT setItemHeight(ComboData& data, WPARAM index, LPARAM lParam) {
   auto height = static_cast<UINT>(LOWORD(lParam));
   if (height == 0 || height > 255) return CB_ERR;
-  if (indexOf(index) == -1) data.fieldHeight = height;
-  else data.itemHeight = height;
+  if (indexOf(index) == -1)
+    data.fieldHeight = height;
+  else
+    data.itemHeight = height;
   return 0;
 }
 

@@ -1,8 +1,6 @@
 // The standard control classes' shared parts: registration, notices to the
-// parent, the reach test of the drivers and GetClassLongW.
+// parent and the reach test of the drivers.
 #include "user32/controlbase.h"
-
-#include "kernel32/loader.h"
 
 #include <algorithm>
 
@@ -67,8 +65,7 @@ DWORD styleOf(HWND hWnd) {
 void notifyParent(HWND hWnd, WORD code) {
   WindowFacts facts;
   if (!windowFacts(hWnd, facts) || !facts.parent) return;
-  SendMessageW(facts.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(facts.id), code),
-               reinterpret_cast<LPARAM>(hWnd));
+  SendMessageW(facts.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(facts.id), code), reinterpret_cast<LPARAM>(hWnd));
 }
 
 bool reachable(HWND hWnd) {
@@ -119,34 +116,3 @@ void wipe(std::u16string& text) {
 }
 
 }  // namespace platform::user32
-
-using namespace platform::user32;
-using platform::loader::guarded;
-
-extern "C" ULONG_PTR WINAPI GetClassLongPtrW(HWND hWnd, int nIndex) {
-  return guarded<ULONG_PTR>(0, [&]() -> ULONG_PTR {
-    WindowState& state = windowState();
-    Lock lock(state.lock);
-    std::shared_ptr<Window> window = findWindow(state, hWnd);
-    if (!window) return 0;
-    switch (nIndex) {
-      case GCL_STYLE:
-        return window->cls->style;
-      case GCL_CBWNDEXTRA:
-        return static_cast<ULONG_PTR>(window->cls->cbWndExtra);
-      case GCLP_WNDPROC:
-        return reinterpret_cast<ULONG_PTR>(window->cls->proc);
-      default:
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
-  });
-}
-
-extern "C" DWORD WINAPI GetClassLongW(HWND hWnd, int nIndex) {
-  if (nIndex == GCLP_WNDPROC) {
-    SetLastError(ERROR_INVALID_INDEX);
-    return 0;
-  }
-  return static_cast<DWORD>(GetClassLongPtrW(hWnd, nIndex));
-}

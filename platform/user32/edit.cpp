@@ -61,8 +61,10 @@ bool replaceSelection(HWND hWnd, EditData& data, std::u16string insert, bool und
     notifyParent(hWnd, EN_MAXTEXT);
   }
   if (insert.empty() && start == end) return false;
-  if (undoable) keepUndo(data);
-  else data.canUndo = false;
+  if (undoable)
+    keepUndo(data);
+  else
+    data.canUndo = false;
   data.text.replace(start, end - start, insert);
   data.anchor = data.caret = start + insert.size();
   data.modified = true;

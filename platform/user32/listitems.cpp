@@ -28,8 +28,10 @@ LRESULT ListItems::remove(WPARAM index) {
   if (!validIndex(index, m_items.size())) return -1;
   auto signedIndex = static_cast<LRESULT>(indexOf(index));
   m_items.erase(m_items.begin() + signedIndex);
-  if (m_selection == signedIndex) m_selection = -1;
-  else if (m_selection > signedIndex) --m_selection;
+  if (m_selection == signedIndex)
+    m_selection = -1;
+  else if (m_selection > signedIndex)
+    --m_selection;
   return count();
 }
 

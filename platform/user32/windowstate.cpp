@@ -14,6 +14,8 @@ namespace {
 
 constexpr char16_t kDesktopClass[] = u"#32769";
 constexpr char16_t kDialogClass[] = u"#32770";
+constexpr LONG kScreenWidth = 1920;
+constexpr LONG kScreenHeight = 1080;
 
 }  // namespace
 
@@ -31,6 +33,7 @@ WindowState::WindowState() {
   window->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   window->proc = cls->proc;
   window->thread = std::this_thread::get_id();
+  window->rect = {0, 0, kScreenWidth, kScreenHeight};
   desktop = window->handle;
   windows.emplace(desktop, std::move(window));
   addSystemClass(*this, kDialogClass, kDialogAtom, DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS);

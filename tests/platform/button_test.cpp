@@ -123,7 +123,8 @@ TEST_F(ButtonTest, AutoRadioClickChecksItselfAndUnchecksTheRestOfItsGroupOnly) {
 }
 
 TEST_F(ButtonTest, ButtonClassIsFoundByNameAndTemplateAtomWithItsStyle) {
-  for (LPCWSTR cls : {static_cast<LPCWSTR>(u"Button"), static_cast<LPCWSTR>(u"BUTTON"), static_cast<LPCWSTR>(MAKEINTATOM(0x0080))}) {
+  for (LPCWSTR cls :
+       {static_cast<LPCWSTR>(u"Button"), static_cast<LPCWSTR>(u"BUTTON"), static_cast<LPCWSTR>(MAKEINTATOM(0x0080))}) {
     HWND button = make(cls, BS_PUSHBUTTON, kId);
     ASSERT_NE(button, nullptr);
     WCHAR name[32] = {};
@@ -134,7 +135,6 @@ TEST_F(ButtonTest, ButtonClassIsFoundByNameAndTemplateAtomWithItsStyle) {
     DestroyWindow(button);
   }
 }
-
 
 TEST_F(ButtonTest, ButtonClickRefusesWhatAUserCannotReach) {
   HWND button = make(u"Button", BS_AUTOCHECKBOX, kId);

@@ -142,11 +142,14 @@ struct DrawCase {
 
 constexpr UINT kNone = static_cast<UINT>(-1);
 const DrawCase kDraws[] = {
-    {"selection", false, 1,
-     {{1, ODS_COMBOBOXEDIT, 0xB, 0, 15}, {0, 0, 0xA, 0, 13}, {1, ODS_SELECTED, 0xB, 13, 26}}},
-    {"no selection", false, static_cast<WPARAM>(-1),
+    {"selection", false, 1, {{1, ODS_COMBOBOXEDIT, 0xB, 0, 15}, {0, 0, 0xA, 0, 13}, {1, ODS_SELECTED, 0xB, 13, 26}}},
+    {"no selection",
+     false,
+     static_cast<WPARAM>(-1),
      {{kNone, ODS_COMBOBOXEDIT, 0, 0, 15}, {0, 0, 0xA, 0, 13}, {1, 0, 0xB, 13, 26}}},
-    {"disabled", true, 0,
+    {"disabled",
+     true,
+     0,
      {{0, ODS_COMBOBOXEDIT | ODS_DISABLED, 0xA, 0, 15},
       {0, ODS_SELECTED | ODS_DISABLED, 0xA, 0, 13},
       {1, ODS_DISABLED, 0xB, 13, 26}}},

@@ -18,10 +18,10 @@ class DialogControlsTest : public ControlTest {};
 
 struct TemplateItem {
   DWORD id;
-  WORD atom;              // 0: named by cls
+  WORD atom;  // 0: named by cls
   std::u16string cls;
   DWORD style;
-  WORD imageId = 0;       // a title ordinal
+  WORD imageId = 0;  // a title ordinal
   std::u16string text = u"";
 };
 
@@ -32,10 +32,14 @@ std::vector<BYTE> dialogTemplate(const std::vector<TemplateItem>& items) {
   b.u16(0).u16(0).text(u"Controls");
   for (const TemplateItem& item : items) {
     b.align(4).u32(0).u32(0).u32(WS_CHILD | WS_VISIBLE | item.style).i16(4).i16(8).i16(80).i16(12).u32(item.id);
-    if (item.atom) b.ordinal(item.atom);
-    else b.text(item.cls);
-    if (item.imageId) b.ordinal(item.imageId);
-    else b.text(item.text);
+    if (item.atom)
+      b.ordinal(item.atom);
+    else
+      b.text(item.cls);
+    if (item.imageId)
+      b.ordinal(item.imageId);
+    else
+      b.text(item.text);
     b.u16(0);
   }
   return b.take();
@@ -60,8 +64,8 @@ const std::vector<TemplateItem> kItems = {
     {9, 0, u"ComboBox", CBS_DROPDOWNLIST, 0, u""},
 };
 
-const LPCWSTR kClasses[] = {u"Button", u"Button", u"Edit", u"Edit", u"Static", u"Static", u"ListBox", u"ComboBox",
-                            u"ComboBox"};
+const LPCWSTR kClasses[] = {u"Button", u"Button",  u"Edit",     u"Edit",    u"Static",
+                            u"Static", u"ListBox", u"ComboBox", u"ComboBox"};
 
 class WithDialog : public DialogControlsTest {
  protected:

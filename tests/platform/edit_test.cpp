@@ -32,89 +32,192 @@ void limit(HWND h, WPARAM count) { SendMessageW(h, EM_LIMITTEXT, count, 0); }
 void nothing(HWND) {}
 
 const EditCase kCases[] = {
-    {"typing sends update and change per character", 0, nothing, [](HWND h) { sim::type(h, u"ab"); }, u"ab",
-     {kUpdate, kChange, kUpdate, kChange}, true, true},
-    {"a number edit refuses other characters quietly", ES_NUMBER, nothing, [](HWND h) { sim::type(h, u"1a2"); },
-     u"12", {kUpdate, kChange, kUpdate, kChange}, true, true},
-    {"a read-only edit refuses typing", ES_READONLY, nothing, [](HWND h) { sim::type(h, u"ab"); }, u"", {}, false,
+    {"typing sends update and change per character",
+     0,
+     nothing,
+     [](HWND h) { sim::type(h, u"ab"); },
+     u"ab",
+     {kUpdate, kChange, kUpdate, kChange},
+     true,
+     true},
+    {"a number edit refuses other characters quietly",
+     ES_NUMBER,
+     nothing,
+     [](HWND h) { sim::type(h, u"1a2"); },
+     u"12",
+     {kUpdate, kChange, kUpdate, kChange},
+     true,
+     true},
+    {"a read-only edit refuses typing",
+     ES_READONLY,
+     nothing,
+     [](HWND h) { sim::type(h, u"ab"); },
+     u"",
+     {},
+     false,
      false},
-    {"the limit refuses with EN_MAXTEXT", 0, [](HWND h) { limit(h, 2); }, [](HWND h) { sim::type(h, u"abc"); },
-     u"ab", {kUpdate, kChange, kUpdate, kChange, kMax}, true, true},
-    {"typing replaces the selection", 0, [](HWND h) { setText(h, u"hello"); },
+    {"the limit refuses with EN_MAXTEXT",
+     0,
+     [](HWND h) { limit(h, 2); },
+     [](HWND h) { sim::type(h, u"abc"); },
+     u"ab",
+     {kUpdate, kChange, kUpdate, kChange, kMax},
+     true,
+     true},
+    {"typing replaces the selection",
+     0,
+     [](HWND h) { setText(h, u"hello"); },
      [](HWND h) {
        sim::selectAll(h);
        sim::type(h, u"x");
      },
-     u"x", {kUpdate, kChange}, true, true},
-    {"backspace removes the character before the caret", 0,
+     u"x",
+     {kUpdate, kChange},
+     true,
+     true},
+    {"backspace removes the character before the caret",
+     0,
      [](HWND h) {
        setText(h, u"abc");
        SendMessageW(h, EM_SETSEL, 3, 3);
      },
-     [](HWND h) { sim::type(h, u"\b"); }, u"ab", {kUpdate, kChange}, true, true},
-    {"set text notifies even for the same text", 0, [](HWND h) { setText(h, u"same"); },
-     [](HWND h) { setText(h, u"same"); }, u"same", {kUpdate, kChange}, false, false},
-    {"set text ignores the limit and forgets undo and modify", 0,
+     [](HWND h) { sim::type(h, u"\b"); },
+     u"ab",
+     {kUpdate, kChange},
+     true,
+     true},
+    {"set text notifies even for the same text",
+     0,
+     [](HWND h) { setText(h, u"same"); },
+     [](HWND h) { setText(h, u"same"); },
+     u"same",
+     {kUpdate, kChange},
+     false,
+     false},
+    {"set text ignores the limit and forgets undo and modify",
+     0,
      [](HWND h) {
        limit(h, 2);
        sim::type(h, u"a");
      },
-     [](HWND h) { setText(h, u"longer"); }, u"longer", {kUpdate, kChange}, false, false},
-    {"set text on a read-only edit", ES_READONLY, nothing, [](HWND h) { setText(h, u"shown"); }, u"shown",
-     {kUpdate, kChange}, false, false},
-    {"paste is one change that a number edit takes", ES_NUMBER, nothing, [](HWND h) { sim::paste(h, u"ab"); },
-     u"ab", {kUpdate, kChange}, true, true},
-    {"paste is cut to the limit", 0,
+     [](HWND h) { setText(h, u"longer"); },
+     u"longer",
+     {kUpdate, kChange},
+     false,
+     false},
+    {"set text on a read-only edit",
+     ES_READONLY,
+     nothing,
+     [](HWND h) { setText(h, u"shown"); },
+     u"shown",
+     {kUpdate, kChange},
+     false,
+     false},
+    {"paste is one change that a number edit takes",
+     ES_NUMBER,
+     nothing,
+     [](HWND h) { sim::paste(h, u"ab"); },
+     u"ab",
+     {kUpdate, kChange},
+     true,
+     true},
+    {"paste is cut to the limit",
+     0,
      [](HWND h) {
        limit(h, 4);
        setText(h, u"ab");
        SendMessageW(h, EM_SETSEL, 2, 2);
      },
-     [](HWND h) { sim::paste(h, u"cdef"); }, u"abcd", {kMax, kUpdate, kChange}, true, true},
-    {"paste into a read-only edit changes nothing", ES_READONLY, [](HWND h) { setText(h, u"x"); },
-     [](HWND h) { sim::paste(h, u"y"); }, u"x", {}, false, false},
-    {"replace selection notifies and can be undone", 0, [](HWND h) { setText(h, u"abc"); },
+     [](HWND h) { sim::paste(h, u"cdef"); },
+     u"abcd",
+     {kMax, kUpdate, kChange},
+     true,
+     true},
+    {"paste into a read-only edit changes nothing",
+     ES_READONLY,
+     [](HWND h) { setText(h, u"x"); },
+     [](HWND h) { sim::paste(h, u"y"); },
+     u"x",
+     {},
+     false,
+     false},
+    {"replace selection notifies and can be undone",
+     0,
+     [](HWND h) { setText(h, u"abc"); },
      [](HWND h) {
        SendMessageW(h, EM_SETSEL, 1, 2);
        SendMessageW(h, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"XY"));
      },
-     u"aXYc", {kUpdate, kChange}, true, true},
-    {"replace selection without undo", 0, [](HWND h) { setText(h, u"abc"); },
-     [](HWND h) { SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"Z")); }, u"Zabc",
-     {kUpdate, kChange}, false, true},
-    {"undo brings back the text before the first change", 0, [](HWND h) { setText(h, u"ab"); },
+     u"aXYc",
+     {kUpdate, kChange},
+     true,
+     true},
+    {"replace selection without undo",
+     0,
+     [](HWND h) { setText(h, u"abc"); },
+     [](HWND h) { SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"Z")); },
+     u"Zabc",
+     {kUpdate, kChange},
+     false,
+     true},
+    {"undo brings back the text before the first change",
+     0,
+     [](HWND h) { setText(h, u"ab"); },
      [](HWND h) {
        SendMessageW(h, EM_SETSEL, 2, 2);
        sim::type(h, u"cd");
        SendMessageW(h, EM_UNDO, 0, 0);
      },
-     u"ab", {kUpdate, kChange, kUpdate, kChange, kUpdate, kChange}, true, true},
-    {"undo twice redoes", 0, nothing,
+     u"ab",
+     {kUpdate, kChange, kUpdate, kChange, kUpdate, kChange},
+     true,
+     true},
+    {"undo twice redoes",
+     0,
+     nothing,
      [](HWND h) {
        sim::type(h, u"q");
        SendMessageW(h, EM_UNDO, 0, 0);
        SendMessageW(h, EM_UNDO, 0, 0);
      },
-     u"q", {kUpdate, kChange, kUpdate, kChange, kUpdate, kChange}, true, true},
-    {"an emptied undo buffer undoes nothing", 0, [](HWND h) { sim::type(h, u"q"); },
+     u"q",
+     {kUpdate, kChange, kUpdate, kChange, kUpdate, kChange},
+     true,
+     true},
+    {"an emptied undo buffer undoes nothing",
+     0,
+     [](HWND h) { sim::type(h, u"q"); },
      [](HWND h) {
        SendMessageW(h, EM_EMPTYUNDOBUFFER, 0, 0);
        SendMessageW(h, EM_UNDO, 0, 0);
      },
-     u"q", {}, false, true},
-    {"selection and limit send nothing", 0, [](HWND h) { setText(h, u"abc"); },
+     u"q",
+     {},
+     false,
+     true},
+    {"selection and limit send nothing",
+     0,
+     [](HWND h) { setText(h, u"abc"); },
      [](HWND h) {
        SendMessageW(h, EM_SETSEL, 0, -1);
        limit(h, 1);
        SendMessageW(h, EM_SETMODIFY, TRUE, 0);
      },
-     u"abc", {}, false, true},
-    {"focus notices", 0, nothing,
+     u"abc",
+     {},
+     false,
+     true},
+    {"focus notices",
+     0,
+     nothing,
      [](HWND h) {
        SendMessageW(h, WM_SETFOCUS, 0, 0);
        SendMessageW(h, WM_KILLFOCUS, 0, 0);
      },
-     u"", {command(EN_SETFOCUS, kId), command(EN_KILLFOCUS, kId)}, false, false},
+     u"",
+     {command(EN_SETFOCUS, kId), command(EN_KILLFOCUS, kId)},
+     false,
+     false},
 };
 
 TEST_F(EditTest, EditChangesAndTheirNotices) {
@@ -180,8 +283,10 @@ TEST_F(EditTest, EditUndoFromInsideItsOwnUpdateRefusesTheKeystroke) {
   HWND edit = make(u"Edit", 0, kId);
   parentHandler() = [&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
     if (message == WM_COMMAND && HIWORD(wParam) == EN_UPDATE) {
-      if (textOf(edit).find(u'x') != std::u16string::npos) send(edit, EM_UNDO);
-      else send(edit, EM_EMPTYUNDOBUFFER);
+      if (textOf(edit).find(u'x') != std::u16string::npos)
+        send(edit, EM_UNDO);
+      else
+        send(edit, EM_EMPTYUNDOBUFFER);
     }
     return false;
   };
@@ -236,8 +341,8 @@ TEST_F(EditTest, TypingTakesTheFocusFirstAndAClickElsewhereTakesItAway) {
   EXPECT_EQ(GetFocus(), edit);
   ASSERT_TRUE(sim::click(button));
   EXPECT_EQ(GetFocus(), button);
-  const std::vector<Note> kExpected = {command(EN_KILLFOCUS, kId + 1), command(EN_SETFOCUS, kId), kUpdate, kChange,
-                                       command(EN_KILLFOCUS, kId), command(BN_CLICKED, kId + 2)};
+  const std::vector<Note> kExpected = {command(EN_KILLFOCUS, kId + 1), command(EN_SETFOCUS, kId),   kUpdate, kChange,
+                                       command(EN_KILLFOCUS, kId),     command(BN_CLICKED, kId + 2)};
   EXPECT_EQ(commands(), kExpected);
 }
 

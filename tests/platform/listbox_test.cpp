@@ -98,8 +98,7 @@ struct PickCase {
 
 const PickCase kPicks[] = {
     {"with LBS_NOTIFY", LBS_NOTIFY, 2, true, 2, {command(LBN_SETFOCUS, kId), command(LBN_SELCHANGE, kId)}},
-    {"the selected entry again", LBS_NOTIFY, 0, true, 0,
-     {command(LBN_SETFOCUS, kId), command(LBN_SELCHANGE, kId)}},
+    {"the selected entry again", LBS_NOTIFY, 0, true, 0, {command(LBN_SETFOCUS, kId), command(LBN_SELCHANGE, kId)}},
     {"without LBS_NOTIFY", 0, 1, true, 1, {}},
     {"past the end", LBS_NOTIFY, 3, false, 0, {}},
     {"negative", LBS_NOTIFY, -1, false, 0, {}},

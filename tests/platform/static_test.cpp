@@ -26,7 +26,10 @@ struct MouseCase {
 
 const MouseCase kClicks[] = {
     {"a clickable picture", SS_BITMAP | SS_NOTIFY, false, false, {command(STN_CLICKED, kId)}},
-    {"a clickable picture twice", SS_BITMAP | SS_NOTIFY, true, false,
+    {"a clickable picture twice",
+     SS_BITMAP | SS_NOTIFY,
+     true,
+     false,
      {command(STN_CLICKED, kId), command(STN_DBLCLK, kId)}},
     {"a label is transparent", SS_LEFT, false, true, {}},
     {"an etched line is transparent", SS_ETCHEDHORZ, true, true, {}},
@@ -66,7 +69,7 @@ TEST_F(StaticTest, TheMousePointsAtTheCentreInTheClientCoordinatesOfWhatTakesIt)
   HWND label = make(u"Static", SS_LEFT, kId);  // 120 x 24 at (10, 10) in a parent at (0, 0)
   ASSERT_TRUE(sim::clickStatic(label));
   const std::vector<std::pair<UINT, LPARAM>> kExpected = {{WM_NCHITTEST, MAKELPARAM(70, 22)},
-                                                         {WM_LBUTTONDOWN, MAKELPARAM(70, 22)}};
+                                                          {WM_LBUTTONDOWN, MAKELPARAM(70, 22)}};
   EXPECT_EQ(points, kExpected);
 }
 

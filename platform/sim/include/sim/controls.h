@@ -56,8 +56,8 @@ bool renderCombo(HWND hCombo, HDC hdc);
 struct ControlView {
   std::u16string className;  // "Button", "Edit", ... as registered
   int id = 0;
-  bool enabled = false;  // its own WS_DISABLED
-  bool visible = false;  // its own WS_VISIBLE
+  bool enabled = false;    // its own WS_DISABLED
+  bool visible = false;    // its own WS_VISIBLE
   bool checkable = false;  // a check box or radio button
   bool checked = false;
   bool hasSelection = false;  // a combo box or list box
