@@ -77,7 +77,8 @@ void restoreFocus(HWND hDlg) {
     std::shared_ptr<DialogInfo> info = dialogInfo(state, hDlg);
     if (info) target = info->lastFocus;
   }
-  if (!target || !IsChild(hDlg, target) || !IsWindowVisible(target) || !IsWindowEnabled(target))
+  bool shown = target && (GetWindowLongW(target, GWL_STYLE) & WS_VISIBLE);
+  if (!target || !IsChild(hDlg, target) || !shown || !IsWindowEnabled(target))
     target = firstTabItem(hDlg);
   if (target) SetFocus(target);
 }

@@ -62,8 +62,10 @@ HWND makeDialogWindow(const dialog::DialogTemplateInfo& info, const DialogReques
     window->dialog = std::make_shared<DialogInfo>();
     window->dialog->templateId = request.templateId;
     window->dialog->modal = request.modal;
+    window->helpId = info.helpID;
   }
   DWORD error = GetLastError();
+  SetLastError(ERROR_SUCCESS);
   if (!SetWindowLongPtrW(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(request.proc)) &&
       GetLastError() == ERROR_INVALID_INDEX) {
     std::fprintf(stderr, "CreateDialogIndirectParamW: the dialog's class has no room for the dialog slots\n");
@@ -105,6 +107,7 @@ bool makeItem(HWND hDlg, const dialog::DialogItemInfo& item, const DialogRequest
                  std::string(item.className.begin(), item.className.end()).c_str());
     return false;
   }
+  if (item.helpID) SetWindowContextHelpId(control, item.helpID);
   if (isOwnerDrawnCombo(item)) measureCombo(hDlg, control, item);
   return true;
 }

@@ -171,6 +171,7 @@ extern "C" BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     if (wasVisible == show) return wasVisible ? TRUE : FALSE;
     SendMessageW(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     changeStyle(hWnd, WS_VISIBLE, show);
+    if (show) invalidateShown(hWnd);
     if (!show && holdsFocus(hWnd)) SetFocus(parentForFocus(hWnd));
     return wasVisible ? TRUE : FALSE;
   });

@@ -186,7 +186,9 @@ extern "C" HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPC
       return nullptr;
     }
     notifyParents(handle, WM_CREATE);
-    return IsWindow(handle) ? handle : nullptr;
+    if (!IsWindow(handle)) return nullptr;
+    if (dwStyle & WS_VISIBLE) invalidateShown(handle);
+    return handle;
   });
 }
 

@@ -1,6 +1,8 @@
 // The window manager's per-machine state and the call into a window procedure.
 #include "user32/windowstate.h"
 
+#include "user32/controlbase.h"
+
 #include "internal/text.h"
 #include "machine/machine.h"
 
@@ -12,6 +14,8 @@ namespace {
 
 constexpr char16_t kDesktopClass[] = u"#32769";
 constexpr char16_t kDialogClass[] = u"#32770";
+constexpr LONG kScreenWidth = 1920;
+constexpr LONG kScreenHeight = 1080;
 
 }  // namespace
 
@@ -29,9 +33,11 @@ WindowState::WindowState() {
   window->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   window->proc = cls->proc;
   window->thread = std::this_thread::get_id();
+  window->rect = {0, 0, kScreenWidth, kScreenHeight};
   desktop = window->handle;
   windows.emplace(desktop, std::move(window));
   addSystemClass(*this, kDialogClass, kDialogAtom, DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS);
+  addControlClasses(*this);
 }
 
 void addSystemClass(WindowState& state, LPCWSTR name, ATOM atom, WNDPROC proc, int cbWndExtra, UINT style) {

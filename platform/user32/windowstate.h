@@ -70,6 +70,10 @@ struct Window {
   Life life = Life::Alive;
   RECT rect = {};  // in the parent's client coordinates (the screen's for top-level windows)
   std::shared_ptr<DialogInfo> dialog;  // set for windows the dialog manager made
+  DWORD helpId = 0;                    // SetWindowContextHelpId
+  bool invalid = false;                // an update area waits for WM_PAINT
+  bool erase = false;                  // and its background for WM_ERASEBKGND
+  RECT update = {};                    // the update area, in client coordinates
   bool isChild() const { return (style & WS_CHILD) != 0; }
 };
 
@@ -115,6 +119,17 @@ LRESULT callWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The screen position of the window's client area (windows have no frame:
 // it is the window's own top left); lock held.
 POINT screenOrigin(WindowState& state, HWND handle);
+
+// DefWindowProcW's WM_WINDOWPOSCHANGED: WM_MOVE and WM_SIZE for what changed.
+void announcePlace(HWND hWnd, const WINDOWPOS& pos);
+
+// Painting: a window shown (or made visible) waits for WM_PAINT with its
+// children; the next window of the calling thread to paint (parents first;
+// `filter` non-NULL: that window only) or NULL, lock held; a window's
+// update area dropped after its WM_PAINT.
+void invalidateShown(HWND hWnd);
+HWND nextToPaint(WindowState& state, HWND filter);
+void validateAfterPaint(HWND hWnd);
 
 // Clears the focus and the active window of every thread that names the
 // window; lock held.

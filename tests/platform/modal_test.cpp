@@ -32,14 +32,15 @@ TEST_F(DialogTest, AScriptEndsTheDialogWithItsResult) {
   EXPECT_EQ(sim::unusedDialogScripts(), 0u);
 }
 
-TEST_F(DialogTest, EndDialogEnablesTheOwnerBeforeTheDialogIsDestroyed) {
+TEST_F(DialogTest, TheShownDialogIsPaintedAndEndDialogEnablesTheOwnerBeforeItIsDestroyed) {
   HWND owner = makeOwner();
   sim::scriptNextDialog([](HWND hDlg) { EndDialog(hDlg, 1); });
   runModal({{101}}, owner);
-  std::vector<Seen> expected = {{"item101", WM_CREATE, 0},     {"dlg", WM_INITDIALOG, 0},
-                                {"item0", WM_ENABLE, 0},       {"item0", WM_ENABLE, 0},
-                                {"dlg", WM_DESTROY, 0},        {"item101", WM_DESTROY, 0},
-                                {"item101", WM_NCDESTROY, 0},  {"dlg", WM_NCDESTROY, 0}};
+  std::vector<Seen> expected = {{"item101", WM_CREATE, 0},    {"dlg", WM_INITDIALOG, 0},
+                                {"item0", WM_ENABLE, 0},      {"dlg", WM_PAINT, 0},
+                                {"item101", WM_PAINT, 0},     {"item0", WM_ENABLE, 0},
+                                {"dlg", WM_DESTROY, 0},       {"item101", WM_DESTROY, 0},
+                                {"item101", WM_NCDESTROY, 0}, {"dlg", WM_NCDESTROY, 0}};
   std::erase_if(log(), [](const Seen& s) { return s.who == "item0" && s.message != WM_ENABLE; });
   std::erase_if(log(), [](const Seen& s) { return s.message == WM_SHOWWINDOW; });
   EXPECT_EQ(log(), expected);

@@ -52,6 +52,36 @@ typedef struct tagMEASUREITEMSTRUCT {
 #define DS_NOFAILCREATE 0x10L
 #define DS_CONTEXTHELP 0x2000L
 
+// Keys the dialog manager acts on
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_DELETE 0x2E
+#define VK_F1 0x70
+
+// WM_GETDLGCODE answers
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_WANTMESSAGE 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
+
 // The system's dialog class.
 #define WC_DIALOG MAKEINTATOM(0x8002)
 
@@ -110,10 +140,34 @@ UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton);
 // BST_CHECKED to nIDCheckButton, BST_UNCHECKED to every other item whose id
 // lies in [nIDFirstButton, nIDLastButton].
 BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+// Keyboard messages for the dialog or its items. WM_KEYDOWN of VK_ESCAPE
+// sends WM_COMMAND IDCANCEL (lParam the IDCANCEL item or NULL); of VK_RETURN
+// WM_COMMAND with the focused push button's id, else DM_GETDEFID's, else
+// IDOK (nothing when that item is disabled); of VK_TAB moves the focus to
+// the next tab item; each unless the focus's WM_GETDLGCODE wants the key
+// (DLGC_WANTMESSAGE, DLGC_WANTTAB). Every other message of the dialog is
+// dispatched. FALSE for a message of another window.
+BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg);
+// The next (bPrevious: the previous) enabled, visible WS_TABSTOP item after
+// hCtl, wrapping; hCtl NULL: the first (last).
+HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+
 // Dialog units to pixels: x * 6 / 4, y * 12 / 8.
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
 // MAKELONG(6, 12).
 LONG WINAPI GetDialogBaseUnits(void);
+
+// The isolation-aware forms: the same calls (activation contexts change
+// nothing here).
+INT_PTR WINAPI IsolationAwareDialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent,
+                                             DLGPROC lpDialogFunc, LPARAM dwInitParam);
+INT_PTR WINAPI IsolationAwareDialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemplate,
+                                                     HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+HWND WINAPI IsolationAwareCreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent,
+                                             DLGPROC lpDialogFunc, LPARAM dwInitParam);
+HWND WINAPI IsolationAwareCreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate,
+                                                     HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+int WINAPI IsolationAwareMessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 
 #ifdef __cplusplus
 }
@@ -126,6 +180,7 @@ LONG WINAPI GetDialogBaseUnits(void);
 #define DialogBoxParam DialogBoxParamW
 #define DialogBoxIndirectParam DialogBoxIndirectParamW
 #define DefDlgProc DefDlgProcW
+#define IsDialogMessage IsDialogMessageW
 #define SendDlgItemMessage SendDlgItemMessageW
 #define SetDlgItemText SetDlgItemTextW
 #define GetDlgItemText GetDlgItemTextW

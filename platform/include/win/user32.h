@@ -212,3 +212,4 @@ int WINAPI GetSystemMetrics(int nIndex);
 #include <win/window.h>
 #include <win/messagebox.h>
 #include <win/dialog.h>
+#include <win/help.h>
