@@ -91,6 +91,7 @@ INT_PTR runSheet(const PROPSHEETHEADERW& header, Sheet& sheet) {
     return -1;
   }
   sheet.owner = header.hwndParent;
+  sheet.noApplyNow = (header.dwFlags & PSH_NOAPPLYNOW) != 0;
   sheet.caption = captionOf(header);
   HWND frame = CreateWindowExW(WS_EX_CONTROLPARENT, kSheetFrameClass, sheet.caption.c_str(), kFrameStyle, 0, 0, 0, 0,
                                header.hwndParent, nullptr, header.hInstance, &sheet);

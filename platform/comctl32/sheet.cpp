@@ -204,6 +204,11 @@ INT_PTR Sheet::result() const {
   return restart ? restart : 1;
 }
 
+bool Sheet::helpEnabled() const {
+  return current >= 0 && current < static_cast<int>(pages.size()) &&
+         (pages[static_cast<size_t>(current)]->page().dwFlags & PSP_HASHELP);
+}
+
 bool Sheet::applyEnabled() const {
   for (SheetPage* page : pages)
     if (page->changed) return true;
@@ -233,7 +238,9 @@ SheetSnapshot snapshotOf(Sheet& sheet) {
   }
   out.current = sheet.current;
   out.changedSent = sheet.changedSent;
-  out.applyEnabled = sheet.applyEnabled();
+  out.applyEnabled = !sheet.noApplyNow && sheet.applyEnabled();
+  out.helpEnabled = sheet.helpEnabled();
+  out.cancelEnabled = !sheet.cancelToClose;
   out.applied = sheet.applied;
   out.cancelled = sheet.cancelled;
   out.received = sheet.received;
@@ -253,13 +260,13 @@ bool pressOk(Sheet& sheet) {
   return true;
 }
 
-bool pressApply(Sheet& sheet) {
-  if (sheet.closed || !leaveCurrent(sheet)) return false;
+bool pressApply(Sheet& sheet, bool byUser) {
+  if (sheet.closed || (byUser && (sheet.noApplyNow || !sheet.applyEnabled())) || !leaveCurrent(sheet)) return false;
   return applyAll(sheet, false);
 }
 
-bool pressCancel(Sheet& sheet) {
-  if (sheet.closed) return false;
+bool pressCancel(Sheet& sheet, bool byUser) {
+  if (sheet.closed || (byUser && sheet.cancelToClose)) return false;
   if (SheetPage* page = currentPage(sheet); page && notifyPage(sheet, page, PSN_QUERYCANCEL) != 0) return false;
   for (SheetPage* page : sheet.pages)
     if (page->window) notifyPage(sheet, page, PSN_RESET, FALSE);
@@ -268,9 +275,9 @@ bool pressCancel(Sheet& sheet) {
   return true;
 }
 
-bool pressHelp(Sheet& sheet) {
+bool pressHelp(Sheet& sheet, bool byUser) {
   SheetPage* page = currentPage(sheet);
-  if (sheet.closed || !page) return false;
+  if (sheet.closed || !page || (byUser && !sheet.helpEnabled())) return false;
   notifyPage(sheet, page, PSN_HELP);
   return true;
 }

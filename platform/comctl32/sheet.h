@@ -26,14 +26,16 @@ struct Sheet {
   bool closed = false;
   bool cancelled = false;
   bool failed = false;  // left open by its script
-  bool cancelToClose = false;
+  bool cancelToClose = false;  // PSM_CANCELTOCLOSE: the Cancel button is disabled
+  bool noApplyNow = false;     // PSH_NOAPPLYNOW: no Apply button
   INT_PTR restart = 0;  // ID_PSREBOOTSYSTEM / ID_PSRESTARTWINDOWS asked by a page
   std::vector<SheetMessage> received;  // PSM_* and WM_COMMAND sent or posted to the frame
 
   std::u16string caption;
 
   INT_PTR result() const;
-  bool applyEnabled() const;
+  bool applyEnabled() const;  // the Apply button: a page changed since the last apply
+  bool helpEnabled() const;   // the Help button: the active page has PSP_HASHELP
 };
 
 // What the drivers report of a sheet, open or ended.
@@ -52,6 +54,8 @@ struct SheetSnapshot {
   int current = -1;
   bool changedSent = false;
   bool applyEnabled = false;
+  bool helpEnabled = false;
+  bool cancelEnabled = false;
   bool applied = false;
   bool cancelled = false;
   std::vector<SheetMessage> received;
@@ -67,12 +71,12 @@ Sheet* sheetOf(HWND frame);
 std::vector<Sheet*>& openSheets();
 
 // What the frame does for its buttons and for a tab clicked; each answers
-// whether it went through.
+// whether it went through. The user's clicks (`byUser`) reach no disabled button.
 bool selectPage(Sheet& sheet, int index, bool askCurrent);
 bool pressOk(Sheet& sheet);
-bool pressApply(Sheet& sheet);
-bool pressCancel(Sheet& sheet);
-bool pressHelp(Sheet& sheet);
+bool pressApply(Sheet& sheet, bool byUser = false);
+bool pressCancel(Sheet& sheet, bool byUser = false);
+bool pressHelp(Sheet& sheet, bool byUser = false);
 
 using SheetScript = std::function<void(HWND sheet)>;
 // Scripts run in turn by the sheets that open, each once.

@@ -34,6 +34,8 @@ SheetInfo toInfo(const cc::SheetSnapshot& snap) {
   info.current = snap.current;
   info.changedSent = snap.changedSent;
   info.applyEnabled = snap.applyEnabled;
+  info.helpEnabled = snap.helpEnabled;
+  info.cancelEnabled = snap.cancelEnabled;
   info.applied = snap.applied;
   info.cancelled = snap.cancelled;
   for (const cc::SheetMessage& msg : snap.received) info.messages.push_back({msg.message, msg.wParam, msg.lParam});
@@ -143,8 +145,10 @@ bool selectPage(HWND sheet, std::u16string_view title) {
 }
 
 bool pressOk(HWND sheet) { return onSheet(sheet, [](cc::Sheet& found) { return cc::pressOk(found); }); }
-bool pressApply(HWND sheet) { return onSheet(sheet, [](cc::Sheet& found) { return cc::pressApply(found); }); }
-bool pressCancel(HWND sheet) { return onSheet(sheet, [](cc::Sheet& found) { return cc::pressCancel(found); }); }
-bool pressHelp(HWND sheet) { return onSheet(sheet, [](cc::Sheet& found) { return cc::pressHelp(found); }); }
+bool pressApply(HWND sheet) { return onSheet(sheet, [](cc::Sheet& found) { return cc::pressApply(found, true); }); }
+bool pressCancel(HWND sheet) {
+  return onSheet(sheet, [](cc::Sheet& found) { return cc::pressCancel(found, true); });
+}
+bool pressHelp(HWND sheet) { return onSheet(sheet, [](cc::Sheet& found) { return cc::pressHelp(found, true); }); }
 
 }  // namespace sim

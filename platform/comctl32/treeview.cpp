@@ -219,6 +219,9 @@ LRESULT onMessage(HWND hWnd, TreeView& tree, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_KEYUP:
       tree.keys.push_back({msg, wParam});
       return 0;
+    case WM_DESTROY:  // the parent hears of every item, as for TVM_DELETEITEM
+      deleteItem(hWnd, tree, TVI_ROOT);
+      return 0;
     default:
       return DefWindowProcW(hWnd, msg, wParam, lParam);
   }

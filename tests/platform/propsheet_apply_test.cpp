@@ -61,6 +61,8 @@ TEST_F(SheetTest, RefusalsOfOkKeepTheSheet) {
 
 TEST_F(SheetTest, ApplyAppliesWithoutClosingAndCountsAsChangesSaved) {
   INT_PTR result = run(handles(2), [](HWND sheet) {
+    HWND page = info(sheet).pages[0].window;
+    SendMessageW(sheet, PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0);
     EXPECT_TRUE(sim::pressApply(sheet));
     EXPECT_TRUE(IsWindow(sheet));
     sim::pressCancel(sheet);
@@ -90,6 +92,35 @@ TEST_F(SheetTest, ChangedMarksEnableApplyUntilAppliedOrUnchanged) {
     sim::pressCancel(sheet);
   });
   EXPECT_TRUE(info(sim::lastSheet()).changedSent);
+}
+
+TEST_F(SheetTest, TheUserCannotPressADisabledButton) {
+  std::vector<HPROPSHEETPAGE> pages = handles(1);
+  PROPSHEETPAGEW psp = page(1);
+  psp.dwFlags &= ~PSP_HASHELP;
+  pages.push_back(CreatePropertySheetPageW(&psp));
+  run(pages, [](HWND sheet) {
+    EXPECT_FALSE(info(sheet).applyEnabled);
+    EXPECT_FALSE(sim::pressApply(sheet));  // nothing changed yet
+    EXPECT_TRUE(info(sheet).helpEnabled);
+    sim::selectPage(sheet, 1);
+    EXPECT_FALSE(info(sheet).helpEnabled);
+    EXPECT_FALSE(sim::pressHelp(sheet));
+    SendMessageW(sheet, PSM_CANCELTOCLOSE, 0, 0);
+    EXPECT_FALSE(info(sheet).cancelEnabled);
+    EXPECT_FALSE(sim::pressCancel(sheet));
+    EXPECT_TRUE(SendMessageW(sheet, PSM_APPLY, 0, 0));  // a page may apply without the button
+    sim::pressOk(sheet);
+  });
+  EXPECT_EQ(of(1), (Names{"init", "setactive", "killactive", "apply", "killactive", "apply-ok", "destroy"}));
+  events().clear();
+  run(handles(1), [](HWND sheet) {
+    SendMessageW(sheet, PSM_CHANGED, reinterpret_cast<WPARAM>(info(sheet).pages[0].window), 0);
+    EXPECT_FALSE(info(sheet).applyEnabled);
+    EXPECT_FALSE(sim::pressApply(sheet));
+    sim::pressCancel(sheet);
+  }, 0, PSH_NOAPPLYNOW);
+  EXPECT_EQ(of(0), (Names{"init", "setactive", "querycancel", "reset", "destroy"}));
 }
 
 TEST_F(SheetTest, HelpGoesToTheActivePage) {

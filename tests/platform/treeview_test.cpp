@@ -134,4 +134,12 @@ TEST_F(TreeViewTest, DeletingTakesTheSubtreeWithItsNotificationsAndTheCaret) {
   EXPECT_EQ(TreeView_GetCount(tree), 0u);
 }
 
+TEST_F(TreeViewTest, ADestroyedTreeTellsItsParentOfEveryItem) {
+  HTREEITEM top = insert(TVI_ROOT, u"top", 1);
+  insert(top, u"child", 2);
+  received().clear();
+  DestroyWindow(tree);
+  EXPECT_EQ(codes(WM_NOTIFY), (std::vector<UINT>{TVN_DELETEITEMW, TVN_DELETEITEMW}));
+}
+
 }  // namespace

@@ -33,6 +33,8 @@ bool keyStep(HWND trackbar, UINT vk);
 // with NMDATETIMECHANGE {GDT_VALID, the time}. False for a bad hour or minute.
 bool setTime(HWND dateTimePicker, int hour, int minute);
 // What the picker shows (its format over its time; empty without a time).
+// A picker's time starts as the machine's local time (sim::Machine::setClock);
+// DTS_TIMEFORMAT's default format is "H:mm:ss", the date styles' "yyyy/MM/dd".
 std::u16string dateTimeText(HWND dateTimePicker);
 
 struct TreeItemInfo {
@@ -85,7 +87,9 @@ struct SheetInfo {
   std::vector<SheetPageInfo> pages;  // tab order
   int current = -1;                  // the active page's index
   bool changedSent = false;          // some page sent PSM_CHANGED
-  bool applyEnabled = false;         // a page is changed since the last apply
+  bool applyEnabled = false;         // the Apply button: a page changed since the last apply
+  bool helpEnabled = false;          // the Help button: the active page has PSP_HASHELP
+  bool cancelEnabled = false;        // the Cancel button: no PSM_CANCELTOCLOSE came
   bool applied = false;              // an OK or Apply went through
   bool cancelled = false;
   std::vector<SheetMessageInfo> messages;
@@ -93,7 +97,9 @@ struct SheetInfo {
 // A sheet open or ended, by its frame; false when there was none.
 bool sheetInfo(HWND sheet, SheetInfo& out);
 
-// The user's clicks on the frame. selectPage: PSN_KILLACTIVE to the active
+// The user's clicks on the frame; a disabled button (Apply with no page
+// changed or PSH_NOAPPLYNOW, Help on a page without PSP_HASHELP, Cancel
+// after PSM_CANCELTOCLOSE) does nothing: false. selectPage: PSN_KILLACTIVE to the active
 // page (non-zero keeps it: false), then the page is created at its first
 // activation and gets PSN_SETACTIVE. pressOk: PSN_KILLACTIVE, PSN_APPLY to
 // every created page in tab order (lParam TRUE), then the sheet ends;
