@@ -1,8 +1,6 @@
 // The standard control classes' shared parts: registration, notices to the
-// parent, the reach test of the drivers and GetClassLongW.
+// parent and the reach test of the drivers.
 #include "user32/controlbase.h"
-
-#include "kernel32/loader.h"
 
 #include <algorithm>
 
@@ -118,8 +116,3 @@ void wipe(std::u16string& text) {
 }
 
 }  // namespace platform::user32
-
-using namespace platform::user32;
-using platform::loader::guarded;
-
-// The class longs are the window manager's (enumerate.cpp).

@@ -8,31 +8,10 @@
 #include <win/window.h>
 #include <win/dialog.h>
 
-// Mouse and clipboard messages a control takes from a user (guarded: the
-// window manager's headers may define them first).
-#ifndef WM_NCHITTEST
-#define WM_NCHITTEST 0x0084
-#endif
-#ifndef WM_MOUSEMOVE
-#define WM_MOUSEMOVE 0x0200
-#endif
-#ifndef WM_LBUTTONDOWN
-#define WM_LBUTTONDOWN 0x0201
-#endif
-#ifndef WM_LBUTTONUP
-#define WM_LBUTTONUP 0x0202
-#endif
-#ifndef WM_LBUTTONDBLCLK
-#define WM_LBUTTONDBLCLK 0x0203
-#endif
+// The clipboard message a control takes from a user (guarded: the window
+// manager's headers may define it first).
 #ifndef WM_PASTE
 #define WM_PASTE 0x0302
-#endif
-#ifndef MK_LBUTTON
-#define MK_LBUTTON 0x0001
-#endif
-#ifndef VK_BACK
-#define VK_BACK 0x08
 #endif
 
 #ifndef MAKEWPARAM
@@ -40,38 +19,6 @@
 #endif
 #ifndef MAKELPARAM
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
-#endif
-
-// WM_NCHITTEST answers
-#ifndef HTCLIENT
-#define HTERROR (-2)
-#define HTTRANSPARENT (-1)
-#define HTNOWHERE 0
-#define HTCLIENT 1
-#endif
-
-// WM_GETDLGCODE answers
-#ifndef DLGC_WANTARROWS
-#define DLGC_WANTARROWS 0x0001
-#define DLGC_WANTTAB 0x0002
-#define DLGC_WANTALLKEYS 0x0004
-#define DLGC_HASSETSEL 0x0008
-#define DLGC_DEFPUSHBUTTON 0x0010
-#define DLGC_UNDEFPUSHBUTTON 0x0020
-#define DLGC_RADIOBUTTON 0x0040
-#define DLGC_WANTCHARS 0x0080
-#define DLGC_STATIC 0x0100
-#define DLGC_BUTTON 0x2000
-#endif
-
-// Class styles and class longs
-#ifndef CS_PARENTDC
-#define CS_PARENTDC 0x0080
-#endif
-#ifndef GCL_STYLE
-#define GCL_CBWNDEXTRA (-18)
-#define GCLP_WNDPROC (-24)
-#define GCL_STYLE (-26)
 #endif
 
 // Button
@@ -196,16 +143,3 @@ typedef struct tagDRAWITEMSTRUCT {
   RECT rcItem;
   ULONG_PTR itemData;
 } DRAWITEMSTRUCT, *PDRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-// The class's style (GCL_STYLE), extra bytes (GCL_CBWNDEXTRA) or procedure
-// (GCLP_WNDPROC, pointer form only); another index: 0 with ERROR_INVALID_INDEX.
-DWORD WINAPI GetClassLongW(HWND hWnd, int nIndex);
-ULONG_PTR WINAPI GetClassLongPtrW(HWND hWnd, int nIndex);
-#ifdef __cplusplus
-}
-#endif
-#define GetClassLong GetClassLongW
-#define GetClassLongPtr GetClassLongPtrW
