@@ -224,8 +224,9 @@ std::optional<DeviceValue> parseValue(std::string_view name, std::string_view te
   }
   DeviceValue value{std::string(name), *kind, {}, 0};
   if (*kind == Kind::Text) {
-    if (text.size() > kMaxText) {
-      reason = std::string(name) + " takes at most " + std::to_string(kMaxText) + " bytes";
+    if (text.size() > kMaxText ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; })) {
+      reason = std::string(name) + " takes printable ASCII text of at most " + std::to_string(kMaxText) + " bytes";
       return std::nullopt;
     }
     value.text = std::string(text);
