@@ -55,8 +55,8 @@ static BOOL resolveLoader(void) {
 }
 
 static BOOL isFullPath(LPCSTR pszPath) {
-  return ((pszPath[0] >= 'A' && pszPath[0] <= 'Z') || (pszPath[0] >= 'a' && pszPath[0] <= 'z')) &&
-         pszPath[1] == ':' && pszPath[2] == '\\';
+  return ((pszPath[0] >= 'A' && pszPath[0] <= 'Z') || (pszPath[0] >= 'a' && pszPath[0] <= 'z')) && pszPath[1] == ':' &&
+         pszPath[2] == '\\';
 }
 
 BOOL DeviceConnection::setLibraryPath(LPCSTR pszPath) {

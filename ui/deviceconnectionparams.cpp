@@ -52,8 +52,7 @@ static BOOL fillLibraryPath(DeviceConnectionParams* pParams) {
 static BOOL fillPort(DeviceConnectionParams* pParams, HANDLE hPrinter) {
   PRINTER_INFO_2W* pInfo = allocPrinterInfo2(hPrinter);
   if (pInfo == NULL) return FALSE;
-  BOOL bOk = pInfo->pPortName != NULL &&
-             wideToMulti(pParams->szPort, pInfo->pPortName, sizeof(pParams->szPort), 0) > 0;
+  BOOL bOk = pInfo->pPortName != NULL && wideToMulti(pParams->szPort, pInfo->pPortName, sizeof(pParams->szPort), 0) > 0;
   freePrinterInfo2(pInfo);
   return bOk;
 }

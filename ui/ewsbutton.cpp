@@ -35,8 +35,7 @@ BOOL openPrinterWebPage(HWND hwndDialog, HANDLE hPrinter, const OemDevmode* pDev
   access.cbSize = sizeof(DeviceAccessInfo);
   callModel(OPMP_FUNCID_GETDEVICEINFO, getPrinterType(pDevmode), NULL, &access);
   CHAR szAddress[DEVICE_REPLY_ADDRESS_BYTES];
-  if (!askAddress(hwndDialog, hPrinter, hModelLibrary, &access, szAddress, sizeof(szAddress)) ||
-      szAddress[0] == '\0') {
+  if (!askAddress(hwndDialog, hPrinter, hModelLibrary, &access, szAddress, sizeof(szAddress)) || szAddress[0] == '\0') {
     return FALSE;
   }
   CHAR szUrl[DEVICE_URL_BYTES];

@@ -54,8 +54,8 @@ static BOOL appendBytes(BYTE* pOut, DWORD cbOut, DWORD* pdwAt, const void* pData
 }
 
 // The records again, each pair's option in its keyword's record; FALSE on a damaged record.
-static BOOL rebuild(const BYTE* pIn, DWORD cbIn, const DevicePairRecord* pPairs, DWORD cPairs, BYTE* pOut,
-                    DWORD cbOut, DWORD* pcbOut) {
+static BOOL rebuild(const BYTE* pIn, DWORD cbIn, const DevicePairRecord* pPairs, DWORD cPairs, BYTE* pOut, DWORD cbOut,
+                    DWORD* pcbOut) {
   DWORD dwAt = 0;
   DWORD dwOut = 0;
   while (dwAt < cbIn && pIn[dwAt] != 0) {

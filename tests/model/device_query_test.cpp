@@ -66,8 +66,8 @@ class DeviceQuery : public ::testing::TestWithParam<Build> {
   HANDLE connect() {
     HANDLE handle = exportOf<PFN_QVZADC_OPENDEVICE>(device, "QVZADC_OpenDevice")("kalzaux32.dll", "kalzm03.dll", 0);
     if (handle) {
-      exportOf<PFN_QVZADC_SELECTDEVICE>(device, "QVZADC_SelectDevice")(handle, nullptr, kPort,
-                                                                       "Color Lumaprint 4150D", "oid");
+      exportOf<PFN_QVZADC_SELECTDEVICE>(device, "QVZADC_SelectDevice")(handle, nullptr, kPort, "Color Lumaprint 4150D",
+                                                                       "oid");
     }
     return handle;
   }
@@ -103,21 +103,35 @@ struct Case {
 
 const Case kCases[] = {
     {"full",
-     {{"HardDisk", "True"}, {"InTrayEx1", "True"}, {"InTrayEx2", "True"}, {"InTrayEx3", "True"},
-      {"PaperSizeGroupSetting", "4"}, {"MemorySizeInMByte", "384"}},
-     {{"TVHardDisk", "True"}, {"TVPaperTrayConfiguration", "4Tray"}, {"TVRegionalPaperSetting", "Kai"},
+     {{"HardDisk", "True"},
+      {"InTrayEx1", "True"},
+      {"InTrayEx2", "True"},
+      {"InTrayEx3", "True"},
+      {"PaperSizeGroupSetting", "4"},
+      {"MemorySizeInMByte", "384"}},
+     {{"TVHardDisk", "True"},
+      {"TVPaperTrayConfiguration", "4Tray"},
+      {"TVRegionalPaperSetting", "Kai"},
       {"InstalledMemory", "384Meg"}}},
     {"address and one tray only", {{"InTrayEx2", "True"}}, {{"TVPaperTrayConfiguration", "3Tray"}}},
     {"no hard disk, two trays, inch, 256",
-     {{"HardDisk", "False"}, {"InTrayEx1", "True"}, {"InTrayEx2", "False"}, {"PaperSizeGroupSetting", "2"},
+     {{"HardDisk", "False"},
+      {"InTrayEx1", "True"},
+      {"InTrayEx2", "False"},
+      {"PaperSizeGroupSetting", "2"},
       {"MemorySizeInMByte", "256"}},
-     {{"TVHardDisk", "False"}, {"TVPaperTrayConfiguration", "2Tray"}, {"TVRegionalPaperSetting", "Inch"},
+     {{"TVHardDisk", "False"},
+      {"TVPaperTrayConfiguration", "2Tray"},
+      {"TVRegionalPaperSetting", "Inch"},
       {"InstalledMemory", "256Meg"}}},
-    {"257 MB and region 0", {{"PaperSizeGroupSetting", "0"}, {"MemorySizeInMByte", "257"}},
+    {"257 MB and region 0",
+     {{"PaperSizeGroupSetting", "0"}, {"MemorySizeInMByte", "257"}},
      {{"TVPaperTrayConfiguration", "None"}, {"InstalledMemory", "384Meg"}}},
-    {"385 MB and region 6", {{"PaperSizeGroupSetting", "6"}, {"MemorySizeInMByte", "385"}},
+    {"385 MB and region 6",
+     {{"PaperSizeGroupSetting", "6"}, {"MemorySizeInMByte", "385"}},
      {{"TVPaperTrayConfiguration", "None"}, {"InstalledMemory", "640Meg"}}},
-    {"region 5", {{"PaperSizeGroupSetting", "5"}},
+    {"region 5",
+     {{"PaperSizeGroupSetting", "5"}},
      {{"TVPaperTrayConfiguration", "None"}, {"TVRegionalPaperSetting", "Legal"}}},
 };
 

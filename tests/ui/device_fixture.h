@@ -118,8 +118,8 @@ class DeviceTest : public testing::Test {
     wc.lpfnWndProc = DefWindowProcW;
     wc.lpszClassName = u"DeviceTestPage";
     RegisterClassExW(&wc);
-    HWND page = CreateWindowExW(0, u"DeviceTestPage", u"Initial Settings", WS_POPUP, 0, 0, 300, 200, nullptr,
-                                nullptr, nullptr, nullptr);
+    HWND page = CreateWindowExW(0, u"DeviceTestPage", u"Initial Settings", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
     for (int id : {10111, 10112}) {
       CreateWindowExW(0, u"DeviceTestPage", u"", WS_CHILD, 0, 0, 100, 20, page,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);

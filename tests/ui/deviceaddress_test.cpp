@@ -1,9 +1,9 @@
 // The checks of a device's address and the web-page URL built from it.
+#include "ui/deviceaddress.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ui/deviceaddress.h"
 
 namespace {
 
@@ -13,18 +13,41 @@ struct AddressCase {
 };
 
 const AddressCase kAddresses[] = {
-    {"10.0.0.7", true},         {"255.255.255.255", true}, {"0.0.0.0", true},         {"256.1.1.1", false},
-    {"1.2.3", false},           {"1.2.3.4.5", false},      {"1..2.3", false},         {"01234.1.1.1", false},
-    {"::1", true},              {"fe80::1", true},         {"2001:db8:0:0:0:0:0:1", true},
-    {"2001:db8::0:0:0:0:0:1", false}, {"1:2:3:4:5:6:7", false}, {":::", false},       {"fe80::1%eth0", false},
-    {"::ffff:192.0.2.1", true}, {"[::1]", false},          {"printer", true},         {"printer-7.example", true},
-    {"-printer", false},        {"printer-", false},       {"a..b", false},           {"a.b.", false},
-    {"", false},                {"a b", false},            {"file:", false},          {"javascript:x", false},
-    {"host/path", false},       {"host:80", false},        {"http://host", false},
+    {"10.0.0.7", true},
+    {"255.255.255.255", true},
+    {"0.0.0.0", true},
+    {"256.1.1.1", false},
+    {"1.2.3", false},
+    {"1.2.3.4.5", false},
+    {"1..2.3", false},
+    {"01234.1.1.1", false},
+    {"::1", true},
+    {"fe80::1", true},
+    {"2001:db8:0:0:0:0:0:1", true},
+    {"2001:db8::0:0:0:0:0:1", false},
+    {"1:2:3:4:5:6:7", false},
+    {":::", false},
+    {"fe80::1%eth0", false},
+    {"::ffff:192.0.2.1", true},
+    {"[::1]", false},
+    {"printer", true},
+    {"printer-7.example", true},
+    {"-printer", false},
+    {"printer-", false},
+    {"a..b", false},
+    {"a.b.", false},
+    {"", false},
+    {"a b", false},
+    {"file:", false},
+    {"javascript:x", false},
+    {"host/path", false},
+    {"host:80", false},
+    {"http://host", false},
 };
 
 TEST(DeviceAddress, ValidAddresses) {
-  for (const AddressCase& c : kAddresses) EXPECT_EQ(isValidDeviceAddress(c.address), c.valid ? TRUE : FALSE) << c.address;
+  for (const AddressCase& c : kAddresses)
+    EXPECT_EQ(isValidDeviceAddress(c.address), c.valid ? TRUE : FALSE) << c.address;
 }
 
 TEST(DeviceAddress, UrlsOfTheWebPage) {

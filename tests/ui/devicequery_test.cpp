@@ -1,6 +1,8 @@
 // The Initial Settings page's query of the printer against the stand-in
 // device library: the printer tree's installable options, the address shown
 // and kept, and what storing the pairs leaves in "FeatureKeyword".
+#include "ui/devicequery.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "device_fixture.h"
-#include "ui/devicequery.h"
 #include "ui/featurekeywordstore.h"
 
 namespace devicetest {
@@ -57,10 +58,15 @@ struct Case {
 const Case kCases[] = {
     {"full answer",
      true,
-     {{"HardDisk", "True"}, {"InTrayEx1", "True"}, {"InTrayEx2", "True"}, {"PaperSizeGroupSetting", "4"},
+     {{"HardDisk", "True"},
+      {"InTrayEx1", "True"},
+      {"InTrayEx2", "True"},
+      {"PaperSizeGroupSetting", "4"},
       {"MemorySizeInMByte", "640"}},
      true,
-     {{"TVHardDisk", "True"}, {"TVPaperTrayConfiguration", "3Tray"}, {"TVRegionalPaperSetting", "Kai"},
+     {{"TVHardDisk", "True"},
+      {"TVPaperTrayConfiguration", "3Tray"},
+      {"TVRegionalPaperSetting", "Kai"},
       {"InstalledMemory", "640Meg"}}},
     {"partial answer", true, {{"InTrayEx2", "True"}}, true, {{"TVPaperTrayConfiguration", "3Tray"}}},
     {"no printer at the port", false, {}, false, {}},
@@ -107,9 +113,9 @@ TEST_F(DeviceQueryTest, TheConnectionIsMadeAsTheQueryAsks) {
                 static_cast<void*>(page_));
   for (const std::string& line : std::vector<std::string>{
            "OpenDevice kalzaux32.dll kalzm03.dll 0 -> 1 loads 2\n", "SetAttribute 1 _QVZADC_LangId 1041 -> 0 loads 2\n",
-        "SetAttribute 1 _QVZADC_Mode 1 -> 0 loads 2\n", std::string(select),
-        "GetValueString 1 _QVZADC_NetworkAddress 0 -> 0 \"192.168.1.20\" loads 3\n",
-        "GetValueString 1 _QVZADC_CommunityName 0 -> 0 \"public\" loads 3\n", "CloseDevice 1 -> 0 loads 2\n"}) {
+           "SetAttribute 1 _QVZADC_Mode 1 -> 0 loads 2\n", std::string(select),
+           "GetValueString 1 _QVZADC_NetworkAddress 0 -> 0 \"192.168.1.20\" loads 3\n",
+           "GetValueString 1 _QVZADC_CommunityName 0 -> 0 \"public\" loads 3\n", "CloseDevice 1 -> 0 loads 2\n"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
   }
   EXPECT_EQ(log.find("_QVZADC_EWSTryAddress"), std::string::npos) << log;
@@ -126,10 +132,10 @@ TEST_F(DeviceQueryTest, StoringThePairsReplacesOnlyTheirOwnRecords) {
   ASSERT_TRUE(query());
   ASSERT_TRUE(storeFeatureKeywords(printer_->get(), state_.pPairs, state_.cPairs));
   const std::string expected = featuretest::featureRecords({{"TVHardDisk", "True"},
-                                                           {"TVOutputOptions", "Finisher"},
-                                                           {"TVPaperTrayConfiguration", "2Tray"},
-                                                           {"TVDuplexOption", "True"},
-                                                           {"%CtrlDAfter", "True"}});
+                                                            {"TVOutputOptions", "Finisher"},
+                                                            {"TVPaperTrayConfiguration", "2Tray"},
+                                                            {"TVDuplexOption", "True"},
+                                                            {"%CtrlDAfter", "True"}});
   EXPECT_EQ(storedRecords(), expected);
   EXPECT_EQ(uitest::dwordData(u"FeatureKeywordSize"), static_cast<DWORD>(expected.size()));
 }

@@ -1,5 +1,7 @@
 // The web-page button against the stand-in device library: what the printer
 // answers for its address and what, if anything, reaches the shell.
+#include "ui/ewsbutton.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 
 #include "device_fixture.h"
 #include "ui/deviceconnection.h"
-#include "ui/ewsbutton.h"
 
 namespace devicetest {
 namespace {
@@ -55,12 +56,11 @@ TEST_F(EwsButtonTest, TheSavedAddressIsTriedAndThePrintersPageOpened) {
                 "at 192.168.1.20 loads 2\n",
                 static_cast<void*>(page_));
   // One load held from OpenDevice to CloseDevice beside the test's own.
-  const std::string expected = std::string("OpenDevice kalzaux32.dll kalzm03.dll 0 -> 1 loads 2\n") +
-                               "SetAttribute 1 _QVZADC_LangId 1041 -> 0 loads 2\n" +
-                               "SetAttribute 1 _QVZADC_Mode 2 -> 0 loads 2\n" +
-                               "SetAttribute 1 _QVZADC_EWSTryAddress \"10.0.0.7\" -> 0 loads 2\n" + select +
-                               "GetValueString 1 _QVZADC_NetworkAddress 0 -> 0 \"192.168.1.20\" loads 2\n" +
-                               "CloseDevice 1 -> 0 loads 2\n";
+  const std::string expected =
+      std::string("OpenDevice kalzaux32.dll kalzm03.dll 0 -> 1 loads 2\n") +
+      "SetAttribute 1 _QVZADC_LangId 1041 -> 0 loads 2\n" + "SetAttribute 1 _QVZADC_Mode 2 -> 0 loads 2\n" +
+      "SetAttribute 1 _QVZADC_EWSTryAddress \"10.0.0.7\" -> 0 loads 2\n" + select +
+      "GetValueString 1 _QVZADC_NetworkAddress 0 -> 0 \"192.168.1.20\" loads 2\n" + "CloseDevice 1 -> 0 loads 2\n";
   EXPECT_EQ(deviceLog(), expected);
   EXPECT_EQ(sim::moduleLoadCount(libraryPath()), 1);
 }

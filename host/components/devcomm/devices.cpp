@@ -22,8 +22,8 @@ class Key {
  public:
   Key(std::string_view address, bool create) {
     std::string path = keyOf(address);
-    LSTATUS status = create ? RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                              nullptr, &m_key, nullptr)
+    LSTATUS status = create ? RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                              &m_key, nullptr)
                             : RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &m_key);
     if (status != ERROR_SUCCESS) m_key = nullptr;
   }
@@ -111,10 +111,14 @@ bool looksNumeric(std::string_view text) {
 
 const std::vector<ValueName>& valueNames() {
   static const std::vector<ValueName> kNames = {
-      {kNetworkAddress, Kind::Text},          {kCommunityName, Kind::Text},
-      {"HardDisk", Kind::Boolean},            {"InTrayEx1", Kind::Boolean},
-      {"InTrayEx2", Kind::Boolean},           {"InTrayEx3", Kind::Boolean},
-      {"PaperSizeGroupSetting", Kind::Integer}, {"MemorySizeInMByte", Kind::Integer},
+      {kNetworkAddress, Kind::Text},
+      {kCommunityName, Kind::Text},
+      {"HardDisk", Kind::Boolean},
+      {"InTrayEx1", Kind::Boolean},
+      {"InTrayEx2", Kind::Boolean},
+      {"InTrayEx3", Kind::Boolean},
+      {"PaperSizeGroupSetting", Kind::Integer},
+      {"MemorySizeInMByte", Kind::Integer},
   };
   return kNames;
 }

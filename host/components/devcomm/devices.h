@@ -31,8 +31,8 @@ std::optional<Kind> kindOf(std::string_view name);
 struct DeviceValue {
   std::string name;
   Kind kind = Kind::Text;
-  std::string text;     // Text
-  int32_t number = 0;   // Boolean (0 or 1) and Integer
+  std::string text;    // Text
+  int32_t number = 0;  // Boolean (0 or 1) and Integer
 };
 
 // A dotted IPv4 address, an IPv6 address or a host name (RFC 1123 labels).

@@ -136,8 +136,8 @@ KALZDEV_EXPORT DWORD WINAPI QVZADC_SetAttribute(HANDLE hDevice, LPCSTR pszName, 
     }
     shown = quoted(c->tryAddress.c_str());
   }
-  record(s, "SetAttribute " + std::to_string(idOf(hDevice)) + " " + name + " " + shown + " -> " +
-                std::to_string(result));
+  record(s,
+         "SetAttribute " + std::to_string(idOf(hDevice)) + " " + name + " " + shown + " -> " + std::to_string(result));
   return result;
 }
 
@@ -162,8 +162,8 @@ KALZDEV_EXPORT DWORD WINAPI QVZADC_GetValueString(HANDLE hDevice, LPCSTR pszName
   auto value = answer(s, hDevice, pszName, kalzdev::Kind::Text);
   if (value && pszBuf) std::memcpy(pszBuf, value->text.c_str(), value->text.size() + 1);
   bool answered = value && pszBuf;
-  record(s, head("GetValueString", hDevice, pszName, wIndex) + " -> " + (answered ? "0 " + quoted(value->text.c_str())
-                                                                                   : std::string("1")));
+  record(s, head("GetValueString", hDevice, pszName, wIndex) + " -> " +
+                (answered ? "0 " + quoted(value->text.c_str()) : std::string("1")));
   return answered ? 0 : kFailed;
 }
 
