@@ -6,6 +6,7 @@
 #include "internal/ansi.h"
 #include "kernel32/file.h"
 #include "winspool/port.h"
+#include "winspool/spoolfile.h"
 #include "winspool/spooler_store.h"
 #include "winspool/userprocessor.h"
 
@@ -29,16 +30,11 @@ constexpr std::u16string_view kNoDocumentName = u"No Document Name";
 // The print processor passes bytes through untouched, which is what RAW means.
 constexpr std::u16string_view kRaw = u"RAW";
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileOwner = std::unique_ptr<std::FILE, FileCloser>;
-
 struct OpenDocument {
   DWORD jobId = 0;
   std::u16string printerName;
   fs::path spoolFile;
-  FileOwner spool;
+  SpoolFile spool;
   fs::path outputFile;  // empty: the printer's port
   uint64_t bytes = 0;
   bool cancelled = false;  // AbortPrinter: the handle answers ERROR_PRINT_CANCELLED until EndDocPrinter
@@ -75,7 +71,7 @@ BOOL fail(DWORD error) {
 }
 
 void dropSpoolFile(OpenDocument& document) {
-  document.spool.reset();
+  document.spool.close();
   std::error_code ec;
   if (!document.spoolFile.empty()) fs::remove(document.spoolFile, ec);
 }
@@ -174,8 +170,7 @@ DWORD startDoc(HANDLE hPrinter, DWORD level, const DocRequest* request) {
     spoolerState().removeJob(jobId);
     return 0;
   }
-  document.spool.reset(std::fopen(document.spoolFile.c_str(), "wb"));
-  if (!document.spool) {
+  if (!document.spool.open(document.spoolFile)) {
     DWORD error = errorFromErrno(errno, document.spoolFile);
     spoolerState().removeJob(jobId);
     return fail(error);
@@ -187,7 +182,7 @@ DWORD startDoc(HANDLE hPrinter, DWORD level, const DocRequest* request) {
 // The job's spool file onto its port; the job leaves the queue unless the
 // printer keeps printed jobs. A port that cannot take it leaves the job in error.
 BOOL completeDocument(OpenDocument& document) {
-  bool flushed = std::fclose(document.spool.release()) == 0;
+  bool flushed = document.spool.close();
   DWORD error = ERROR_WRITE_FAULT;
   PrinterKey key;
   PrinterRecord printer;
@@ -364,7 +359,7 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, L
     if (!rule->shorten) return fail(rule->error);
     take = std::min(take, rule->cbMost);
   }
-  if (take && std::fwrite(pBuf, 1, take, document->spool.get()) != take) {
+  if (take && !document->spool.write(pBuf, take)) {
     return fail(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
   }
   document->bytes += take;
