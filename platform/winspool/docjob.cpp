@@ -325,8 +325,7 @@ extern "C" DWORD WINAPI StartDocPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pD
 }
 
 extern "C" BOOL WINAPI StartPagePrinter(HANDLE hPrinter) {
-  PrinterHandle handle;
-  if (!printerOfHandle(hPrinter, handle)) return FALSE;
+  if (!isPrinterHandle(hPrinter)) return FALSE;
   JobRuns& runs = jobRuns();
   std::lock_guard<std::mutex> lock(runs.lock);
   OpenDocument* document = runningDocumentOf(runs, hPrinter);
@@ -336,8 +335,7 @@ extern "C" BOOL WINAPI StartPagePrinter(HANDLE hPrinter) {
 }
 
 extern "C" BOOL WINAPI EndPagePrinter(HANDLE hPrinter) {
-  PrinterHandle handle;
-  if (!printerOfHandle(hPrinter, handle)) return FALSE;
+  if (!isPrinterHandle(hPrinter)) return FALSE;
   JobRuns& runs = jobRuns();
   std::lock_guard<std::mutex> lock(runs.lock);
   return runningDocumentOf(runs, hPrinter) != nullptr;
@@ -345,8 +343,7 @@ extern "C" BOOL WINAPI EndPagePrinter(HANDLE hPrinter) {
 
 extern "C" BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) {
   if (auto routed = userProcessorWrite(hPrinter, pBuf, cbBuf, pcWritten)) return *routed;
-  PrinterHandle handle;
-  if (!printerOfHandle(hPrinter, handle)) return FALSE;
+  if (!isPrinterHandle(hPrinter)) return FALSE;
   if (!pcWritten) return fail(RPC_X_NULL_REF_POINTER);
   *pcWritten = 0;
   JobRuns& runs = jobRuns();
