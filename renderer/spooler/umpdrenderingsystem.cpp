@@ -165,8 +165,8 @@ HRESULT UmpdRenderingSystem::continuePending(const BYTE* pb, DWORD cb, DWORD* pd
 }
 
 // Before the stream begins a property line may start the write or follow any LF.
-// Every such line starts with the prefix's first byte, which PostScript's own
-// lines seldom hold, so one search for that byte passes over the data lines;
+// Every such line starts with the prefix's first byte, which comes far less
+// often than a line end, so one search for that byte passes over the data lines;
 // a prefix cut short by the end of the buffer counts, to be held for the next write.
 static DWORD dataSegment(PropertyHandler* pHandler, const BYTE* pb, DWORD cb) {
   DWORD dwFrom = 1;
