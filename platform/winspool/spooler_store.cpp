@@ -344,6 +344,13 @@ std::optional<PrinterHandle> SpoolerState::handle(HANDLE handle) const {
   return it->second;
 }
 
+std::optional<PrinterKey> SpoolerState::keyOfHandle(HANDLE handle) const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  auto it = m_handles.find(reinterpret_cast<uintptr_t>(handle));
+  if (it == m_handles.end()) return std::nullopt;
+  return it->second.key;
+}
+
 bool SpoolerState::hasHandle(HANDLE handle) const {
   std::lock_guard<std::mutex> lock(m_lock);
   return m_handles.contains(reinterpret_cast<uintptr_t>(handle));

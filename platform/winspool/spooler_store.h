@@ -152,6 +152,8 @@ class SpoolerState {
   bool closeHandle(HANDLE handle);
   std::optional<PrinterHandle> handle(HANDLE handle) const;
   bool hasHandle(HANDLE handle) const;
+  // The printer's key of an open handle, without the rest of its record.
+  std::optional<PrinterKey> keyOfHandle(HANDLE handle) const;
 
   DWORD addJob(Job job);
   // The job with its 1-based queue position, when it is in that printer's queue.
