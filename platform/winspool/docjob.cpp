@@ -59,6 +59,8 @@ struct JobRuns {
   DWORD startDocError = 0;
   int startDocFailures = 0;
   SpoolWriteObserver writeObserver;
+  // The same machine's spooler, found once: every write asks it about its job.
+  SpoolerState& spooler = spoolerState();
 };
 
 JobRuns& jobRuns() { return sim::Machine::current().part<JobRuns>(); }
@@ -101,7 +103,7 @@ OpenDocument* documentOf(JobRuns& runs, HANDLE hPrinter) {
     return nullptr;
   }
   OpenDocument& document = it->second;
-  if (!document.cancelled && !spoolerState().updateJob(document.jobId, [](Job&) {})) {
+  if (!document.cancelled && !runs.spooler.updateJob(document.jobId, [](Job&) {})) {
     document.cancelled = true;
     dropSpoolFile(document);
   }
@@ -343,10 +345,10 @@ extern "C" BOOL WINAPI EndPagePrinter(HANDLE hPrinter) {
 
 extern "C" BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) {
   if (auto routed = userProcessorWrite(hPrinter, pBuf, cbBuf, pcWritten)) return *routed;
-  if (!isPrinterHandle(hPrinter)) return FALSE;
+  JobRuns& runs = jobRuns();
+  if (!runs.spooler.hasHandle(hPrinter)) return fail(ERROR_INVALID_HANDLE);
   if (!pcWritten) return fail(RPC_X_NULL_REF_POINTER);
   *pcWritten = 0;
-  JobRuns& runs = jobRuns();
   std::lock_guard<std::mutex> lock(runs.lock);
   OpenDocument* document = runningDocumentOf(runs, hPrinter);
   if (!document) return FALSE;
@@ -362,7 +364,7 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, L
   document->bytes += take;
   if (runs.writeObserver) runs.writeObserver(pBuf, take);
   DWORD size = static_cast<DWORD>(std::min<uint64_t>(document->bytes, std::numeric_limits<DWORD>::max()));
-  spoolerState().updateJob(document->jobId, [size](Job& job) { job.size = size; });
+  runs.spooler.updateJob(document->jobId, [size](Job& job) { job.size = size; });
   *pcWritten = take;
   return TRUE;
 }
