@@ -127,7 +127,8 @@ inline ControlSpec listBox(WORD wId, short x, short y, short cx, short cy, DWORD
 
 // Placed right after its edit, which it takes as buddy and sits beside.
 inline ControlSpec upDown(WORD wId, short x, short y) {
-  return make(wId, UPDOWN_CLASSW, u"", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, x, y, 10, 12);
+  return make(wId, UPDOWN_CLASSW, u"",
+              UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, x, y, 10, 12);
 }
 
 inline ControlSpec trackBar(WORD wId, short x, short y, short cx, short cy) {

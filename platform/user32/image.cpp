@@ -9,6 +9,7 @@
 
 #include "gdi32/gdiobj.h"
 #include "kernel32/loader.h"
+#include "user32/uirecord.h"
 
 #include <cstring>
 #include <cstdlib>
@@ -308,7 +309,11 @@ BOOL destroyIcon(HICON icon) {
 extern "C" {
 
 HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad) {
-  return guarded<HANDLE>(nullptr, [&] { return loadImage(hInst, name, type, cx, cy, fuLoad); });
+  return guarded<HANDLE>(nullptr, [&] {
+    HANDLE image = loadImage(hInst, name, type, cx, cy, fuLoad);
+    if (type == IMAGE_CURSOR) platform::user32::noteCursorLoaded(static_cast<HCURSOR>(image), hInst, name);
+    return image;
+  });
 }
 
 HBITMAP WINAPI LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {

@@ -43,6 +43,21 @@ LRESULT textLength(HWND hWnd) {
   return window ? static_cast<LRESULT>(window->text.size()) : 0;
 }
 
+// Help requests a window leaves go to its parent (a child's) or owner (a
+// top-level window's); context-menu requests to a child's parent only.
+LRESULT passUp(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND next = nullptr;
+  {
+    WindowState& state = windowState();
+    Lock lock(state.lock);
+    std::shared_ptr<Window> window = findWindow(state, hWnd, false);
+    if (!window) return 0;
+    next = window->isChild() ? window->parent : (message == WM_HELP ? window->owner : nullptr);
+    if (next == state.desktop) next = nullptr;
+  }
+  return next ? SendMessageW(next, message, wParam, lParam) : 0;
+}
+
 }  // namespace
 
 }  // namespace platform::user32
@@ -74,6 +89,21 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
         return textLength(hWnd);
       case WM_CLOSE:
         DestroyWindow(hWnd);
+        return 0;
+      case WM_WINDOWPOSCHANGED:
+        if (lParam) announcePlace(hWnd, *reinterpret_cast<const WINDOWPOS*>(lParam));
+        return 0;
+      case WM_HELP:
+      case WM_CONTEXTMENU:
+        return passUp(hWnd, Msg, wParam, lParam);
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hWnd, &ps);
+        EndPaint(hWnd, &ps);
+        return 0;
+      }
+      case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(hWnd, WM_CLOSE, 0, 0);
         return 0;
       default:
         return 0;

@@ -24,6 +24,24 @@ bool inFilter(const MSG& msg, HWND hWnd, UINT first, UINT last) {
   return (first == 0 && last == 0) || (msg.message >= first && msg.message <= last);
 }
 
+MSG paintMessage(HWND hWnd) {
+  MSG msg = {};
+  msg.hwnd = hWnd;
+  msg.message = WM_PAINT;
+  msg.time = sim::Machine::current().tickCount();
+  return msg;
+}
+
+// WM_PAINT for the filter when nothing posted matches; it stays until the
+// window is validated.
+std::optional<MSG> paintFor(WindowState& state, HWND hWnd, UINT first, UINT last) {
+  if (hWnd == threadOnly() || !((first == 0 && last == 0) || (WM_PAINT >= first && WM_PAINT <= last)))
+    return std::nullopt;
+  HWND paint = nextToPaint(state, hWnd);
+  if (!paint) return std::nullopt;
+  return paintMessage(paint);
+}
+
 bool quitInFilter(UINT first, UINT last) {
   return (first == 0 && last == 0) || (WM_QUIT >= first && WM_QUIT <= last);
 }
@@ -44,7 +62,7 @@ std::optional<MSG> take(WindowState& state, HWND hWnd, UINT first, UINT last, bo
     if (remove) queue.quit = false;
     return msg;
   }
-  return std::nullopt;
+  return paintFor(state, hWnd, first, last);
 }
 
 // A filter window must be a window (or NULL, or -1 for the thread's own messages).
@@ -56,17 +74,23 @@ bool validFilter(WindowState& state, HWND hWnd) {
 
 size_t pumpMessages() {
   size_t count = 0;
-  for (; count < kPumpBound; ++count) {
-    std::optional<MSG> msg;
+  for (size_t turns = 0; turns < kPumpBound; ++turns) {
+    MSG msg = {};
     {
       WindowState& state = windowState();
       Lock lock(state.lock);
       ThreadQueue& queue = state.queues[std::this_thread::get_id()];
-      if (queue.posted.empty()) return count;
-      msg = queue.posted.front();
-      queue.posted.pop_front();
+      if (!queue.posted.empty()) {
+        msg = queue.posted.front();
+        queue.posted.pop_front();
+        ++count;
+      } else if (HWND paint = nextToPaint(state, nullptr)) {
+        msg = paintMessage(paint);
+      } else {
+        return count;
+      }
     }
-    DispatchMessageW(&*msg);
+    DispatchMessageW(&msg);
   }
   std::fprintf(stderr, "sim::pump: stopped after %zu messages; the queue refills itself\n", count);
   return count;
@@ -153,6 +177,8 @@ extern "C" LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
       return 0;
     }
     if (!lpMsg->hwnd) return 0;
-    return callWindow(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+    LRESULT answer = callWindow(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+    if (lpMsg->message == WM_PAINT) validateAfterPaint(lpMsg->hwnd);
+    return answer;
   });
 }

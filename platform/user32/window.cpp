@@ -44,6 +44,13 @@ bool relationsOf(WindowState& state, DWORD style, HWND hWndParent, HMENU hMenu, 
   return true;
 }
 
+// CW_USEDEFAULT places and sizes a window at 0.
+RECT rectOf(const CREATESTRUCTW& cs) {
+  auto given = [](int value) { return value == CW_USEDEFAULT ? 0 : value; };
+  LONG x = given(cs.x), y = given(cs.y);
+  return {x, y, x + given(cs.cx), y + given(cs.cy)};
+}
+
 std::shared_ptr<Window> makeWindow(WindowState& state, const std::shared_ptr<WindowClass>& cls,
                                    const CREATESTRUCTW& cs, const Relations& relations) {
   auto window = std::make_shared<Window>();
@@ -58,6 +65,7 @@ std::shared_ptr<Window> makeWindow(WindowState& state, const std::shared_ptr<Win
   window->id = (cs.style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(cs.hMenu) : 0;
   window->extra.assign(static_cast<size_t>(cls->cbWndExtra), 0);
   window->thread = std::this_thread::get_id();
+  window->rect = rectOf(cs);
   ++cls->windows;
   if (std::shared_ptr<Window> parent = findWindow(state, relations.parent, false))
     parent->children.push_back(window->handle);
@@ -78,6 +86,7 @@ void release(HWND handle) {
   for (auto& [other, record] : state.windows)
     if (record->owner == handle) record->owner = nullptr;
   flushPosted(state, handle);
+  forgetFocus(state, handle);
   state.windows.erase(handle);
 }
 
@@ -177,7 +186,9 @@ extern "C" HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPC
       return nullptr;
     }
     notifyParents(handle, WM_CREATE);
-    return IsWindow(handle) ? handle : nullptr;
+    if (!IsWindow(handle)) return nullptr;
+    if (dwStyle & WS_VISIBLE) invalidateShown(handle);
+    return handle;
   });
 }
 

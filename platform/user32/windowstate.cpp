@@ -1,6 +1,8 @@
 // The window manager's per-machine state and the call into a window procedure.
 #include "user32/windowstate.h"
 
+#include "user32/controlbase.h"
+
 #include "internal/text.h"
 #include "machine/machine.h"
 
@@ -11,6 +13,9 @@ namespace platform::user32 {
 namespace {
 
 constexpr char16_t kDesktopClass[] = u"#32769";
+constexpr char16_t kDialogClass[] = u"#32770";
+constexpr LONG kScreenWidth = 1920;
+constexpr LONG kScreenHeight = 1080;
 
 }  // namespace
 
@@ -28,8 +33,22 @@ WindowState::WindowState() {
   window->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   window->proc = cls->proc;
   window->thread = std::this_thread::get_id();
+  window->rect = {0, 0, kScreenWidth, kScreenHeight};
   desktop = window->handle;
   windows.emplace(desktop, std::move(window));
+  addSystemClass(*this, kDialogClass, kDialogAtom, DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS);
+  addControlClasses(*this);
+}
+
+void addSystemClass(WindowState& state, LPCWSTR name, ATOM atom, WNDPROC proc, int cbWndExtra, UINT style) {
+  auto cls = std::make_shared<WindowClass>();
+  cls->name = name;
+  cls->atom = atom;
+  cls->style = style;
+  cls->proc = proc;
+  cls->cbWndExtra = cbWndExtra;
+  cls->system = true;
+  state.classes.push_back(cls);
 }
 
 WindowState& windowState() { return sim::Machine::current().part<WindowState>(); }
@@ -63,6 +82,17 @@ LRESULT callWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     proc = keep->proc;
   }
   return proc ? proc(hWnd, message, wParam, lParam) : 0;
+}
+
+POINT screenOrigin(WindowState& state, HWND handle) {
+  POINT origin = {0, 0};
+  for (std::shared_ptr<Window> window = findWindow(state, handle, false); window && window->handle != state.desktop;
+       window = findWindow(state, window->parent, false)) {
+    origin.x += window->rect.left;
+    origin.y += window->rect.top;
+    if (!window->isChild()) break;
+  }
+  return origin;
 }
 
 void flushPosted(WindowState& state, HWND handle) {

@@ -35,8 +35,21 @@ struct Property {
 
 // The desktop's class, of which no further window is made.
 constexpr ATOM kDesktopAtom = 0x8001;
+// The system's dialog class (WC_DIALOG).
+constexpr ATOM kDialogAtom = 0x8002;
 
 enum class Life { Alive, Destroying, Gone };
+
+// What the dialog manager keeps of a dialog window.
+struct DialogInfo {
+  WORD templateId = 0;   // the resource id it was made from; 0 when made from memory
+  bool modal = false;
+  bool ended = false;    // EndDialog called
+  INT_PTR result = 0;    // EndDialog's result
+  WORD defId = 0;        // DM_SETDEFID; 0: the first BS_DEFPUSHBUTTON
+  HWND disabledOwner = nullptr;  // the owner this modal dialog disabled
+  HWND lastFocus = nullptr;      // the item to give the focus back to
+};
 
 struct Window {
   HWND handle = nullptr;
@@ -55,6 +68,12 @@ struct Window {
   std::vector<HWND> children;  // creation order
   std::thread::id thread;
   Life life = Life::Alive;
+  RECT rect = {};  // in the parent's client coordinates (the screen's for top-level windows)
+  std::shared_ptr<DialogInfo> dialog;  // set for windows the dialog manager made
+  DWORD helpId = 0;                    // SetWindowContextHelpId
+  bool invalid = false;                // an update area waits for WM_PAINT
+  bool erase = false;                  // and its background for WM_ERASEBKGND
+  RECT update = {};                    // the update area, in client coordinates
   bool isChild() const { return (style & WS_CHILD) != 0; }
 };
 
@@ -62,6 +81,8 @@ struct ThreadQueue {
   std::deque<MSG> posted;
   bool quit = false;
   int quitCode = 0;
+  HWND focus = nullptr;   // the thread's keyboard focus
+  HWND active = nullptr;  // the top-level window of the focus
 };
 
 struct WindowState {
@@ -73,6 +94,10 @@ struct WindowState {
   HWND desktop = nullptr;
   ATOM nextAtom = 0xC000;
 };
+
+// Adds a system class (made on every machine, found after local and global
+// classes); lock held.
+void addSystemClass(WindowState& state, LPCWSTR name, ATOM atom, WNDPROC proc, int cbWndExtra, UINT style = 0);
 
 // The current machine's state.
 WindowState& windowState();
@@ -90,6 +115,25 @@ bool sameName(const std::u16string& a, LPCWSTR b);
 // The window's current procedure called with the lock released; 0 for an
 // invalid window (ERROR_INVALID_WINDOW_HANDLE).
 LRESULT callWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The screen position of the window's client area (windows have no frame:
+// it is the window's own top left); lock held.
+POINT screenOrigin(WindowState& state, HWND handle);
+
+// DefWindowProcW's WM_WINDOWPOSCHANGED: WM_MOVE and WM_SIZE for what changed.
+void announcePlace(HWND hWnd, const WINDOWPOS& pos);
+
+// Painting: a window shown (or made visible) waits for WM_PAINT with its
+// children; the next window of the calling thread to paint (parents first;
+// `filter` non-NULL: that window only) or NULL, lock held; a window's
+// update area dropped after its WM_PAINT.
+void invalidateShown(HWND hWnd);
+HWND nextToPaint(WindowState& state, HWND filter);
+void validateAfterPaint(HWND hWnd);
+
+// Clears the focus and the active window of every thread that names the
+// window; lock held.
+void forgetFocus(WindowState& state, HWND handle);
 
 // Drops every posted message of the window from every queue; lock held.
 void flushPosted(WindowState& state, HWND handle);

@@ -211,3 +211,5 @@ int WINAPI GetSystemMetrics(int nIndex);
 
 #include <win/window.h>
 #include <win/messagebox.h>
+#include <win/dialog.h>
+#include <win/help.h>
