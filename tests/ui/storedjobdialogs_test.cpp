@@ -94,6 +94,9 @@ TEST_F(StoredJobTest, ThePinIsMaskedTakesDigitsOnlyAndIsNeverLogged) {
     const LONG_PTR style = GetWindowLongPtrW(GetDlgItem(hDlg, kPin), GWL_STYLE);
     EXPECT_TRUE(style & ES_PASSWORD);
     EXPECT_TRUE(style & ES_NUMBER);
+    sim::ControlView view;
+    ASSERT_TRUE(sim::viewControl(GetDlgItem(hDlg, kPin), view));
+    EXPECT_TRUE(view.masked);  // what a listing of the dialog must not print
     struct Case {
       const char16_t* typed;
       const char16_t* stays;
