@@ -12,3 +12,4 @@
 #include <win/actctx.h>
 #include <win/shell.h>
 #include <win/controls.h>
+#include <wingdi.h>

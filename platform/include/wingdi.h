@@ -1,4 +1,5 @@
-// gdi32: the device mode record (DEVMODE) with its Windows layout and field bits.
+// gdi32: the device mode record (DEVMODE), bitmaps, device contexts and their
+// drawing, fonts and text (with user32's drawing helpers beside them).
 #pragma once
 
 #include <windows.h>
@@ -275,7 +276,165 @@ typedef DWORD COLORREF;
 #define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
 
+#define BI_BITFIELDS 3L
+#define DIB_RGB_COLORS 0
+#define DIB_PAL_COLORS 1
+#define CBM_INIT 0x04L
+
+// A DIB's header and colour table, with room for every index of 8 bits.
+typedef struct tagBITMAPINFO256 {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[256];
+} BITMAPINFO256;
+
+DECLARE_HANDLE(HPEN);
+DECLARE_HANDLE(HFONT);
+DECLARE_HANDLE(HPALETTE);
+DECLARE_HANDLE(HRGN);
+
+// GetObjectType
+#define OBJ_PEN 1
+#define OBJ_BRUSH 2
+#define OBJ_DC 3
+#define OBJ_PAL 5
+#define OBJ_FONT 6
 #define OBJ_BITMAP 7
+#define OBJ_MEMDC 10
+
+#define CLR_INVALID 0xFFFFFFFF
+
+// Raster operations: ternary codes over pattern (brush), source and destination.
+#define SRCCOPY 0x00CC0020UL
+#define SRCPAINT 0x00EE0086UL
+#define SRCAND 0x008800C6UL
+#define SRCINVERT 0x00660046UL
+#define SRCERASE 0x00440328UL
+#define NOTSRCCOPY 0x00330008UL
+#define NOTSRCERASE 0x001100A6UL
+#define MERGECOPY 0x00C000CAUL
+#define MERGEPAINT 0x00BB0226UL
+#define PATCOPY 0x00F00021UL
+#define PATPAINT 0x00FB0A09UL
+#define PATINVERT 0x005A0049UL
+#define DSTINVERT 0x00550009UL
+#define BLACKNESS 0x00000042UL
+#define WHITENESS 0x00FF0062UL
+
+// StretchBlt modes; every one draws as COLORONCOLOR (nearest pixel) here.
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
+#define STRETCH_DELETESCANS COLORONCOLOR
+
+// Background modes
+#define TRANSPARENT 1
+#define OPAQUE 2
+
+// Stock objects
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define OEM_FIXED_FONT 10
+#define ANSI_FIXED_FONT 11
+#define ANSI_VAR_FONT 12
+#define SYSTEM_FONT 13
+#define DEVICE_DEFAULT_FONT 14
+#define DEFAULT_PALETTE 15
+#define SYSTEM_FIXED_FONT 16
+#define DEFAULT_GUI_FONT 17
+#define DC_BRUSH 18
+#define DC_PEN 19
+
+// Pen styles
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_NULL 5
+#define PS_INSIDEFRAME 6
+
+// GetDeviceCaps
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define NUMCOLORS 24
+#define RASTERCAPS 38
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+#define SIZEPALETTE 104
+#define RC_BITBLT 1
+#define RC_PALETTE 0x0100
+#define RC_STRETCHBLT 0x0800
+
+// System colours (GetSysColor, GetSysColorBrush), fixed values.
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
+#define COLOR_BTNHIGHLIGHT 20
+#define COLOR_3DDKSHADOW 21
+#define COLOR_3DLIGHT 22
+#define COLOR_INFOTEXT 23
+#define COLOR_INFOBK 24
+#define COLOR_HOTLIGHT 26
+#define COLOR_3DFACE COLOR_BTNFACE
+#define COLOR_3DSHADOW COLOR_BTNSHADOW
+#define COLOR_3DHIGHLIGHT COLOR_BTNHIGHLIGHT
+
+// Palettes
+typedef struct tagPALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+} PALETTEENTRY, *PPALETTEENTRY, *LPPALETTEENTRY;
+
+typedef struct tagLOGPALETTE {
+  WORD palVersion;  // 0x300
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];
+} LOGPALETTE, *PLOGPALETTE, *LPLOGPALETTE;
+
+// Brushes and pens
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+
+typedef struct tagLOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  ULONG_PTR lbHatch;
+} LOGBRUSH, *PLOGBRUSH, *LPLOGBRUSH;
+
+typedef struct tagLOGPEN {
+  UINT lopnStyle;
+  POINT lopnWidth;
+  COLORREF lopnColor;
+} LOGPEN, *PLOGPEN, *LPLOGPEN;
 
 #ifdef __cplusplus
 extern "C" {
@@ -287,12 +446,78 @@ extern "C" {
 // rows DWORD-aligned). c smaller than BITMAP answers 0; pv NULL answers the
 // size needed.
 int WINAPI GetObjectW(HGDIOBJ h, int c, LPVOID pv);
-// OBJ_BITMAP; 0 with ERROR_INVALID_HANDLE for what is no GDI object (icons
+// OBJ_*; 0 with ERROR_INVALID_HANDLE for what is no GDI object (icons
 // and cursors are user objects).
 DWORD WINAPI GetObjectType(HGDIOBJ h);
 // FALSE with ERROR_INVALID_HANDLE for what is no GDI object, also once
-// deleted; a shared (LR_SHARED) bitmap answers TRUE and stays.
+// deleted, for a DC (DeleteDC) and for a bitmap selected into a DC; a shared
+// (LR_SHARED) bitmap or a stock object answers TRUE and stays.
 BOOL WINAPI DeleteObject(HGDIOBJ ho);
+
+// ---- device contexts. A memory DC starts with a 1x1 monochrome bitmap,
+// white background, black text, OPAQUE, a white brush, a black pen and the
+// system font selected. hdc NULL: a DC over the screen (32 bits a pixel).
+HDC WINAPI CreateCompatibleDC(HDC hdc);
+BOOL WINAPI DeleteDC(HDC hdc);
+// The object that was selected; NULL (ERROR_INVALID_PARAMETER) for a bitmap
+// already selected into another DC or of a depth the DC cannot take.
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
+// OBJ_BITMAP, OBJ_BRUSH, OBJ_PEN, OBJ_FONT, OBJ_PAL.
+HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
+HGDIOBJ WINAPI GetStockObject(int i);
+// The previous value; CLR_INVALID (or 0) for what is no DC.
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color);
+COLORREF WINAPI GetBkColor(HDC hdc);
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
+COLORREF WINAPI GetTextColor(HDC hdc);
+int WINAPI SetBkMode(HDC hdc, int mode);
+int WINAPI GetBkMode(HDC hdc);
+int WINAPI SetStretchBltMode(HDC hdc, int mode);
+UINT WINAPI SetTextAlign(HDC hdc, UINT align);
+// LOGPIXELSX/Y 96 unless set for the machine; BITSPIXEL of the DC's bitmap.
+int WINAPI GetDeviceCaps(HDC hdc, int index);
+BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT lppt);
+
+// ---- bitmaps. A bitmap of 1 bit a pixel is monochrome (0 black, 1 white).
+HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
+// As deep as the bitmap selected into hdc (a fresh memory DC: monochrome).
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
+                                DWORD offset);
+HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
+                              const BITMAPINFO* pbmi, UINT iUsage);
+// Rows as the BITMAPINFO describes them (bottom-up unless biHeight < 0);
+// lpvBits NULL fills in the header (and colour table) only. Lines copied.
+int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage);
+int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const BITMAPINFO* lpbmi,
+                     UINT ColorUse);
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color);
+
+// ---- block transfers. Colour to monochrome: pixels of the source DC's
+// background colour become 1, the others 0. Monochrome to colour: 0 takes
+// the destination DC's text colour, 1 its background colour.
+BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                       int wSrc, int hSrc, DWORD rop);
+BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
+
+// ---- brushes, pens, palettes
+HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* plbrush);
+HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color);
+HPALETTE WINAPI CreatePalette(const LOGPALETTE* plpal);
+HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
+// The entries mapped into the system palette.
+UINT WINAPI RealizePalette(HDC hdc);
+UINT WINAPI GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries);
+
+// ---- lines and shapes, drawn with the DC's pen and brush
+BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
+// From the current position to (x, y), the end point not drawn.
+BOOL WINAPI LineTo(HDC hdc, int x, int y);
+BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom);
 
 // The printer driver's answer to the escape: above 0 done, 0 not implemented,
 // below 0 an error. What is no printer DC answers -1 with ERROR_INVALID_HANDLE.
@@ -301,3 +526,5 @@ int WINAPI ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjO
 #ifdef __cplusplus
 }
 #endif
+
+#include <win/gdidraw.h>
