@@ -1,14 +1,15 @@
-// GetDC, ReleaseDC, BeginPaint and EndPaint over the windows' surfaces.
+// GetDC and ReleaseDC over the windows' surfaces, and the same DCs for
+// user32's BeginPaint.
 #include "gdi32/windowdc.h"
 
 #include "gdi32/dc.h"
 #include "kernel32/handles.h"
 #include "kernel32/loader.h"
+#include "user32/windowdc.h"
 #include "user32/windowstate.h"
 
 #include <map>
 #include <mutex>
-#include <set>
 
 namespace platform::gdi {
 namespace {
@@ -16,7 +17,6 @@ namespace {
 struct Surfaces {
   std::mutex lock;
   std::map<HWND, HBITMAP> byRoot;
-  std::set<HWND> erase;
 };
 
 Surfaces& surfaces() {
@@ -64,7 +64,7 @@ std::shared_ptr<Bitmap> surfaceOf(HWND root, HBITMAP* handle) {
   return bitmap;
 }
 
-HDC windowDc(HWND window) {
+HDC windowDc(HWND window, const RECT* clip) {
   HWND root = nullptr;
   RECT rect = {0, 0, 0, 0};
   if (!window) {
@@ -79,18 +79,9 @@ HDC windowDc(HWND window) {
   auto surface = surfaceOf(root, &handle);
   auto dc = std::make_shared<DeviceContext>(window, surface, rect);
   selectDefaults(*dc);
+  if (clip) dc->paintClip = RECT{rect.left + clip->left, rect.top + clip->top, rect.left + clip->right, rect.top + clip->bottom};
   dc->bitmapHandle = handle;
   return insertDc(std::move(dc));
-}
-
-void markForErase(HWND window) {
-  std::lock_guard<std::mutex> lock(surfaces().lock);
-  surfaces().erase.insert(window);
-}
-
-bool takeErase(HWND window) {
-  std::lock_guard<std::mutex> lock(surfaces().lock);
-  return surfaces().erase.erase(window) != 0;
 }
 
 }  // namespace platform::gdi
@@ -99,6 +90,15 @@ namespace {
 
 using namespace platform::gdi;
 using platform::loader::guarded;
+
+HDC acquirePaintDc(HWND window, const RECT& clip) { return windowDc(window, &clip); }
+void releasePaintDc(HWND, HDC hdc) { deleteDc(hdc); }
+
+// BeginPaint's DCs are these window DCs, clipped to the update area.
+const bool g_providerInstalled = [] {
+  platform::user32::setWindowDcProvider({acquirePaintDc, releasePaintDc});
+  return true;
+}();
 
 }  // namespace
 
@@ -114,27 +114,6 @@ int WINAPI ReleaseDC(HWND, HDC hDC) {
     if (!dc || dc->isMemory()) return 0;
     return deleteDc(hDC) ? 1 : 0;
   });
-}
-
-HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
-  return guarded<HDC>(nullptr, [&]() -> HDC {
-    if (!lpPaint || !IsWindow(hWnd)) return nullptr;
-    HDC hdc = windowDc(hWnd);
-    if (!hdc) return nullptr;
-    PAINTSTRUCT ps = {};
-    ps.hdc = hdc;
-    HWND root = nullptr;
-    RECT rect = {0, 0, 0, 0};
-    if (clientInRoot(hWnd, root, rect)) ps.rcPaint = {0, 0, rect.right - rect.left, rect.bottom - rect.top};
-    if (takeErase(hWnd)) ps.fErase = SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
-    *lpPaint = ps;
-    return hdc;
-  });
-}
-
-BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
-  if (!lpPaint) return FALSE;
-  return ReleaseDC(hWnd, lpPaint->hdc) ? TRUE : FALSE;
 }
 
 }  // extern "C"

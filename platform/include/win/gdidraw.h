@@ -1,4 +1,4 @@
-// gdi32 and user32: fonts and text, window painting and user32's drawing
+// gdi32 and user32: fonts and text, window DCs and user32's drawing
 // helpers (part of <wingdi.h>, which includes it).
 #pragma once
 
@@ -97,16 +97,6 @@ typedef struct tagTEXTMETRICW {
 #define TA_BOTTOM 8
 #define TA_BASELINE 24
 
-// Window painting
-typedef struct tagPAINTSTRUCT {
-  HDC hdc;
-  BOOL fErase;
-  RECT rcPaint;
-  BOOL fRestore;
-  BOOL fIncUpdate;
-  BYTE rgbReserved[32];
-} PAINTSTRUCT, *PPAINTSTRUCT, *LPPAINTSTRUCT;
-
 // DrawIconEx
 #define DI_MASK 0x0001
 #define DI_IMAGE 0x0002
@@ -143,13 +133,10 @@ DWORD WINAPI GetSysColor(int nIndex);
 HBRUSH WINAPI GetSysColorBrush(int nIndex);
 
 // ---- window DCs: drawing onto the window's own surface (its top-level
-// window's pixels), offset to and clipped by its client area.
+// window's pixels), offset to and clipped by its client area. BeginPaint
+// (user32) hands out the same DCs.
 HDC WINAPI GetDC(HWND hWnd);
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
-// A window DC with rcPaint the client area; fErase TRUE when the window was
-// marked for erasing and WM_ERASEBKGND answered 0.
-HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
-BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 
 // ---- fonts and text, drawn with FreeType over the machine's font. Metrics
 // are the font's at its pixel height: tmHeight is the cell height.
