@@ -1,0 +1,16 @@
+#include "ui/colormodebitmap.h"
+
+#include "ui/features.h"
+#include "ui/paperoutputpictures.h"
+
+static const CHAR kKeyword[] = "QVColorMode";
+
+ColorModeBitmap::ColorModeBitmap(const ControlDesc& desc, HWND hDlg, DWORD dwCommandId)
+    : UIClickBitmap(desc, hDlg, 0, dwCommandId) {}
+
+ColorModeBitmap::~ColorModeBitmap() {}
+
+DWORD ColorModeBitmap::pictureId(DWORD, UINT, WPARAM, LPARAM) {
+  if (m_pFeatures == NULL) return 0;
+  return colorModePictureId(m_pFeatures->getOptionKeyword(kKeyword));
+}
