@@ -29,15 +29,12 @@ constexpr DWORD kOlderCapabilities = featuretest::kAllCapabilities & ~kNewerPage
 class PaperOutputTest : public featuretest::FeaturesTest {
  protected:
   void open(DWORD capability, bool hardDisk = true, const featuretest::PpdVariant& variant = {},
-            const std::string& preConfig = "") {
-    install(variant, capability, "QVTEST.PPD", preConfig);
+            const std::string& preConfig = "", const char* file = "QVTEST.PPD") {
+    install(variant, capability, file, preConfig);
     const std::string records = featuretest::featureRecords({{"TVHardDisk", hardDisk ? "True" : "False"}});
     printer_->setData(u"FeatureKeyword", REG_BINARY, records.data(), static_cast<DWORD>(records.size()));
     printer_->setDword(u"FeatureKeywordSize", static_cast<DWORD>(records.size()));
-    const std::string pair = std::string("QVOutputOptions") + '\0' + "Finisher2Holes" + '\0' + '\0';
-    DWORD result = 0;
-    ASSERT_TRUE(SUCCEEDED(core_->SetOptions(core_->session(), SETOPTIONS_FLAG_KEEP_CONFLICT, pair.data(),
-                                            static_cast<DWORD>(pair.size()), &result)));
+    setCore("QVOutputOptions", "Finisher2Holes");
     build();
     sheet_.bUpdatePermission = TRUE;
     sheet_.pFeatures = &f();
@@ -52,6 +49,14 @@ class PaperOutputTest : public featuretest::FeaturesTest {
     owner_.pOEMDM = oem();
     application_ = CreateWindowExW(0, u"Static", u"An application", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
                                    nullptr, nullptr, nullptr);
+  }
+
+  // An option of the core driver's, the keyword in the plug-ins' words.
+  void setCore(const std::string& keyword, const std::string& value) {
+    const std::string pair = word(keyword) + '\0' + value + '\0' + '\0';
+    DWORD result = 0;
+    ASSERT_TRUE(SUCCEEDED(core_->SetOptions(core_->session(), SETOPTIONS_FLAG_KEEP_CONFLICT, pair.data(),
+                                            static_cast<DWORD>(pair.size()), &result)));
   }
 
   // The page of the template in a sheet; the script acts on it, and the sheet
@@ -69,6 +74,7 @@ class PaperOutputTest : public featuretest::FeaturesTest {
       ASSERT_TRUE(sim::sheetInfo(sheet, info));
       ASSERT_FALSE(info.pages.empty());
       sim::pump();
+      openingBoxes_ = boxTexts();
       sim::clearMessageBoxes();
       script(page, info.pages[0].window, sheet);
       if (sim::sheetInfo(sheet, info) && info.open) sim::pressCancel(sheet);
@@ -139,6 +145,7 @@ class PaperOutputTest : public featuretest::FeaturesTest {
   }
 
   HWND application_ = nullptr;
+  std::vector<std::u16string> openingBoxes_;  // shown while the page opened
   SheetContext sheet_{};
   OEMUIPSPARAM owner_{};
 };
