@@ -177,6 +177,14 @@ static BOOL loadPaletteBitmap(HWND hWnd, const BITMAPINFO* pInfo, HBITMAP* phbm,
   return TRUE;
 }
 
+// The header, the 256 colours and every row of pixels lie inside the resource.
+static BOOL fitsResource(const BITMAPINFOHEADER* pHeader, DWORD cbResource) {
+  if (pHeader->biSize != sizeof(BITMAPINFOHEADER) || pHeader->biWidth <= 0 || pHeader->biHeight == 0) return FALSE;
+  const ULONGLONG cbRow = ((ULONGLONG)pHeader->biWidth * pHeader->biBitCount + 31) / 32 * 4;
+  const ULONGLONG cRows = pHeader->biHeight < 0 ? -(LONGLONG)pHeader->biHeight : pHeader->biHeight;
+  return sizeof(BITMAPINFOHEADER) + PALETTE_COLORS * sizeof(RGBQUAD) + cbRow * cRows <= cbResource;
+}
+
 static BOOL hasFullPalette(const BITMAPINFOHEADER* pHeader) {
   return pHeader->biClrUsed == PALETTE_COLORS || (pHeader->biClrUsed == 0 && pHeader->biBitCount == 8);
 }
@@ -191,7 +199,7 @@ BOOL UIBitmap::loadPicture(HWND hWnd, DWORD dwPictureId, HBITMAP* phbm, HPALETTE
   if (pInfo == NULL || SizeofResource(hModel, hInfo) < sizeof(BITMAPINFOHEADER)) return FALSE;
   BOOL bLoaded = FALSE;
   if (hasFullPalette(&pInfo->bmiHeader)) {
-    bLoaded = SizeofResource(hModel, hInfo) >= sizeof(BITMAPINFOHEADER) + PALETTE_COLORS * sizeof(RGBQUAD) &&
+    bLoaded = fitsResource(&pInfo->bmiHeader, SizeofResource(hModel, hInfo)) &&
               loadPaletteBitmap(hWnd, pInfo, phbm, phPalette);
   } else {
     *phbm = LoadBitmapW(hModel, MAKEINTRESOURCEW(dwPictureId));

@@ -36,10 +36,14 @@ class BitmapTest : public ControlDialogTest {
     if (control != nullptr) control->initialize();
     return control;
   }
-  // The item's client area on its top-level window's surface, as painted now.
-  std::vector<COLORREF> shownPixels(int* width, int* height) {
+  // The item's client area on its top-level window's surface, painted whole
+  // first unless asked to take the surface as the window manager's own
+  // painting left it.
+  std::vector<COLORREF> shownPixels(int* width, int* height, bool repaint = true) {
     sim::BitmapPixels surface;
-    EXPECT_TRUE(sim::readBitmapPixels(sim::paintWindow(dialog_), surface));
+    HDC dc = GetDC(dialog_);
+    EXPECT_TRUE(sim::readBitmapPixels(repaint ? sim::paintWindow(dialog_) : sim::bitmapOfDc(dc), surface));
+    ReleaseDC(dialog_, dc);
     RECT rc = {};
     GetClientRect(item(10927), &rc);
     MapWindowPoints(item(10927), GetAncestor(dialog_, GA_ROOT), reinterpret_cast<LPPOINT>(&rc), 2);
@@ -145,6 +149,16 @@ TEST_F(BitmapTest, ANewPictureReplacesTheOldOneWhole) {
   // Where the new picture is transparent the face shows, not the old picture.
   EXPECT_EQ(shown, expectedOver(modelPicture(kOneSided), width, height));
   EXPECT_EQ(control->lastPictureId(), kOneSided);
+}
+
+TEST_F(BitmapTest, TheSamePictureIsPaintedAgainOverWhatItShows) {
+  ChosenBitmap* control = picture(kOneSided);
+  ASSERT_NE(control, nullptr);
+  int width = 0, height = 0;
+  const auto before = shownPixels(&width, &height);
+  control->update();
+  sim::pump();
+  EXPECT_EQ(shownPixels(&width, &height, false), before);
 }
 
 }  // namespace

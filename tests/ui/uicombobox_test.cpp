@@ -159,3 +159,83 @@ TEST_F(ComboBoxTest, TheConflictIconIsSharedAndLoadedAgainAfterTheLastBox) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DrawCase {
+  const char* what;
+  const char* option;  // the entry drawn
+  UINT action;
+  UINT state;
+  bool drawn;
+  int background;  // COLOR_*; -1: nothing painted
+  bool icon;
+};
+
+const DrawCase kDraws[] = {
+    {"a plain entry", "None", ODA_DRAWENTIRE, 0, true, COLOR_WINDOW, false},
+    {"the selected entry", "None", ODA_SELECT, ODS_SELECTED, true, COLOR_HIGHLIGHT, false},
+    {"a disabled box", "None", ODA_DRAWENTIRE, ODS_DISABLED | ODS_SELECTED, true, COLOR_BTNFACE, false},
+    {"an entry in conflict carries the icon", "DuplexTumble", ODA_DRAWENTIRE, 0, true, COLOR_WINDOW, true},
+    {"focus alone draws nothing", "None", ODA_FOCUS, 0, false, -1, false},
+};
+
+class ComboDrawTest : public ComboBoxTest, public testing::WithParamInterface<DrawCase> {};
+
+TEST_P(ComboDrawTest, AnEntryIsDrawnInTheColoursOfItsState) {
+  const DrawCase& c = GetParam();
+  open(10900);
+  given({{"MediaType", "Transparency"}});  // DuplexTumble in conflict
+  UIComboBox* box = combo(kDuplex);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(f().setOptionState("Duplex", "DuplexTumble", OPTSTATE_WARNING, TRUE));
+  constexpr COLORREF kUntouched = RGB(1, 2, 3);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(200, 40, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all = {0, 0, 200, 40};
+  HBRUSH fill = CreateSolidBrush(kUntouched);
+  FillRect(dc, &all, fill);
+  DeleteObject(fill);
+  const COLORREF text = GetTextColor(dc);
+  DRAWITEMSTRUCT dis = {};
+  dis.CtlType = ODT_COMBOBOX;
+  dis.CtlID = 10913;
+  dis.itemID = static_cast<UINT>(entryOf("Duplex", c.option));
+  dis.itemAction = c.action;
+  dis.itemState = c.state;
+  dis.hwndItem = item(10913);
+  dis.hDC = dc;
+  dis.rcItem = {0, 0, 200, 40};
+  EXPECT_EQ(box->onDrawItem(&dis) != FALSE, c.drawn);
+  const COLORREF corner = GetPixel(dc, 199, 39);
+  EXPECT_EQ(corner, c.background < 0 ? kUntouched : GetSysColor(c.background));
+  bool marked = false;  // something other than the background where the icon goes
+  for (int y = 0; y < 13; ++y) {
+    for (int x = 1; x < 14; ++x) marked = marked || GetPixel(dc, x, y) != corner;
+  }
+  EXPECT_EQ(marked, c.icon);
+  EXPECT_EQ(GetTextColor(dc), text);  // the DC's colours are given back
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+TEST_F(ComboBoxTest, NoEntryNoDrawing) {
+  open(10900);
+  UIComboBox* box = combo(kDuplex);
+  ASSERT_NE(box, nullptr);
+  DRAWITEMSTRUCT dis = {};
+  dis.itemID = static_cast<UINT>(-1);
+  dis.itemAction = ODA_DRAWENTIRE;
+  EXPECT_FALSE(box->onDrawItem(&dis));
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, ComboDrawTest, testing::ValuesIn(kDraws),
+                         [](const testing::TestParamInfo<DrawCase>& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
+
+}  // namespace
