@@ -1,9 +1,8 @@
 #include "ui/colormodebitmap.h"
 
 #include "ui/features.h"
+#include "ui/paperoutputkeywords.h"
 #include "ui/paperoutputpictures.h"
-
-static const CHAR kKeyword[] = "QVColorMode";
 
 ColorModeBitmap::ColorModeBitmap(const ControlDesc& desc, HWND hDlg, DWORD dwCommandId)
     : UIClickBitmap(desc, hDlg, 0, dwCommandId) {}
@@ -12,5 +11,5 @@ ColorModeBitmap::~ColorModeBitmap() {}
 
 DWORD ColorModeBitmap::pictureId(DWORD, UINT, WPARAM, LPARAM) {
   if (m_pFeatures == NULL) return 0;
-  return colorModePictureId(m_pFeatures->getOptionKeyword(kKeyword));
+  return colorModePictureId(m_pFeatures->getOptionKeyword(kPoColorMode));
 }

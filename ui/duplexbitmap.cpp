@@ -1,10 +1,8 @@
 #include "ui/duplexbitmap.h"
 
 #include "ui/features.h"
+#include "ui/paperoutputkeywords.h"
 #include "ui/paperoutputpictures.h"
-
-static const CHAR kDuplex[] = "Duplex";
-static const CHAR kOrientation[] = "%Orientation";
 
 DuplexBitmap::DuplexBitmap(const ControlDesc& desc, HWND hDlg, DWORD dwCommandId)
     : UIClickBitmap(desc, hDlg, 0, dwCommandId) {}
@@ -13,5 +11,5 @@ DuplexBitmap::~DuplexBitmap() {}
 
 DWORD DuplexBitmap::pictureId(DWORD, UINT, WPARAM, LPARAM) {
   if (m_pFeatures == NULL) return 0;
-  return duplexPictureId(m_pFeatures->getOptionKeyword(kDuplex), m_pFeatures->getOptionKeyword(kOrientation));
+  return duplexPictureId(m_pFeatures->getOptionKeyword(kPoDuplex), m_pFeatures->getOptionKeyword(kPoOrientation));
 }

@@ -1,9 +1,8 @@
 #include "ui/foldbitmap.h"
 
 #include "ui/features.h"
+#include "ui/paperoutputkeywords.h"
 #include "ui/paperoutputpictures.h"
-
-static const CHAR kKeyword[] = "QVFold";
 
 FoldBitmap::FoldBitmap(const ControlDesc& desc, HWND hDlg, DWORD dwCommandId)
     : UIClickBitmap(desc, hDlg, 0, dwCommandId) {}
@@ -12,5 +11,5 @@ FoldBitmap::~FoldBitmap() {}
 
 DWORD FoldBitmap::pictureId(DWORD, UINT, WPARAM, LPARAM) {
   if (m_pFeatures == NULL) return 0;
-  return foldPictureId(m_pFeatures->getOptionKeyword(kKeyword));
+  return foldPictureId(m_pFeatures->getOptionKeyword(kPoFold));
 }

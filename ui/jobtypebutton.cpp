@@ -6,13 +6,9 @@
 #include "ui/features.h"
 #include "ui/paperoutputdialogs.h"
 #include "ui/paperoutputids.h"
+#include "ui/paperoutputkeywords.h"
 #include "ui/subdialog.h"
 #include "ui/uicntrl.h"
-
-static const CHAR kJobType[] = "$JobType";
-static const CHAR kStoredJobUserId[] = "$StoredJobUserId";
-static const CHAR kNormal[] = "Normal";
-static const CHAR kDelay[] = "Delay";
 
 typedef SubDialog* (*PFN_NEWDIALOG)(POEMUIPSPARAM pOwner, DWORD dwHelpContextId);
 
@@ -24,14 +20,14 @@ struct JobTypeDialog {
 };
 
 static const JobTypeDialog kJobTypeDialogs[] = {
-    {"Secure", SECURE_PRINT_TEMPLATE, SECURE_PRINT_HELP, newSecurePrintDialog},
-    {"Proof", SAMPLE_PRINT_TEMPLATE, SAMPLE_PRINT_HELP, newSamplePrintDialog},
-    {"Delay", DELAYED_PRINT_TEMPLATE, DELAYED_PRINT_HELP, newDelayedPrintDialog},
+    {kPoSecure, SECURE_PRINT_TEMPLATE, SECURE_PRINT_HELP, newSecurePrintDialog},
+    {kPoProof, SAMPLE_PRINT_TEMPLATE, SAMPLE_PRINT_HELP, newSamplePrintDialog},
+    {kPoDelay, DELAYED_PRINT_TEMPLATE, DELAYED_PRINT_HELP, newDelayedPrintDialog},
 };
 
 // Features holds a user ID text and it is empty.
 static BOOL isUserIdEmpty(Features* pFeatures) {
-  LPCWSTR pszUserId = pFeatures->getText(kStoredJobUserId);
+  LPCWSTR pszUserId = pFeatures->getText(kPoStoredJobUserId);
   return pszUserId != NULL && pszUserId[0] == 0;
 }
 
@@ -43,7 +39,7 @@ SubDialog* JobTypeButton::createDialog(POEMUIPSPARAM pOwner) {
   m_dwTemplateId = 0;
   m_dwDialogHelpId = 0;
   FeatureItem jobType;
-  if (!jobType.bind(m_pFeatures, kJobType)) return NULL;
+  if (!jobType.bind(m_pFeatures, kPoJobType)) return NULL;
   LPCSTR pszJobType = jobType.selectedOption();
   if (pszJobType == NULL) return NULL;
   for (const JobTypeDialog& dialog : kJobTypeDialogs) {
@@ -59,8 +55,8 @@ INT_PTR JobTypeButton::runDialog(DialogMessage* pMsg) {
   const INT_PTR nResult = UIDialogButton::runDialog(pMsg);
   if (m_pFeatures == NULL || m_pFeatures->hasCapability(FEATCAP_LEADING_EDGE_PAGE)) return nResult;
   if (nResult != SUBDIALOG_CANCEL || !isUserIdEmpty(m_pFeatures)) return nResult;
-  LPCSTR pszJobType = m_pFeatures->getOptionKeyword(kJobType);
-  if (pszJobType == NULL || strcmp(pszJobType, kDelay) == 0) return nResult;
-  if (m_pFeatures->setOptionAndApply(kJobType, kNormal)) notifyPageChanged(pMsg);
+  LPCSTR pszJobType = m_pFeatures->getOptionKeyword(kPoJobType);
+  if (pszJobType == NULL || strcmp(pszJobType, kPoDelay) == 0) return nResult;
+  if (m_pFeatures->setOptionAndApply(kPoJobType, kPoNormal)) notifyPageChanged(pMsg);
   return nResult;
 }

@@ -1,9 +1,8 @@
 #include "ui/leadingedgebitmap.h"
 
 #include "ui/features.h"
+#include "ui/paperoutputkeywords.h"
 #include "ui/paperoutputpictures.h"
-
-static const CHAR kKeyword[] = "QVMSILeadingEdge";
 
 LeadingEdgeBitmap::LeadingEdgeBitmap(const ControlDesc& desc, HWND hDlg, DWORD dwCommandId)
     : UIClickBitmap(desc, hDlg, 0, dwCommandId) {}
@@ -12,5 +11,5 @@ LeadingEdgeBitmap::~LeadingEdgeBitmap() {}
 
 DWORD LeadingEdgeBitmap::pictureId(DWORD, UINT, WPARAM, LPARAM) {
   if (m_pFeatures == NULL) return 0;
-  return leadingEdgePictureId(m_pFeatures->getOptionKeyword(kKeyword));
+  return leadingEdgePictureId(m_pFeatures->getOptionKeyword(kPoLeadingEdge));
 }

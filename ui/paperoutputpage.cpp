@@ -16,6 +16,7 @@
 #include "ui/pagesizebutton.h"
 #include "ui/pagesizecombo.h"
 #include "ui/paperoutputids.h"
+#include "ui/paperoutputkeywords.h"
 #include "ui/punchbitmap.h"
 #include "ui/punchcombo.h"
 #include "ui/staplebitmap.h"
@@ -23,11 +24,6 @@
 #include "ui/uicntrl.h"
 #include "ui/uicombobox.h"
 #include "ui/webpagelinkicon.h"
-
-static const CHAR kJobType[] = "$JobType";
-static const CHAR kStoredJobUserId[] = "$StoredJobUserId";
-static const CHAR kNormal[] = "Normal";
-static const CHAR* const kStoredJobs[] = {"Secure", "Proof"};
 
 enum ListDesc {
   DESC_PAGE_SIZE,
@@ -59,20 +55,20 @@ enum ListDesc {
 
 // The page's controls in the order they are made.
 static const ControlDesc kDescs[] = {
-    {"PageSize", IDC_PO_PAGE_SIZE, IDC_PO_PAGE_SIZE_LABEL, 0},
+    {kPoPageSize, IDC_PO_PAGE_SIZE, IDC_PO_PAGE_SIZE_LABEL, 0},
     {"!PageSizeButton", IDC_PO_PAGE_SIZE_BUTTON, 0, 0},
     {"InputSlot", IDC_PO_INPUT_SLOT, IDC_PO_INPUT_SLOT_LABEL, 0},
     {"MediaType", IDC_PO_MEDIA_TYPE, IDC_PO_MEDIA_TYPE_LABEL, 0},
-    {"Duplex", IDC_PO_DUPLEX, IDC_PO_DUPLEX_LABEL, 0},
-    {"QVColorMode", IDC_PO_COLOR_MODE, IDC_PO_COLOR_MODE_LABEL, 0},
-    {"$UIStaple", IDC_PO_STAPLE, IDC_PO_STAPLE_LABEL, 0},
-    {"$UIPunch", IDC_PO_PUNCH, IDC_PO_PUNCH_LABEL, 0},
+    {kPoDuplex, IDC_PO_DUPLEX, IDC_PO_DUPLEX_LABEL, 0},
+    {kPoColorMode, IDC_PO_COLOR_MODE, IDC_PO_COLOR_MODE_LABEL, 0},
+    {kPoStaple, IDC_PO_STAPLE, IDC_PO_STAPLE_LABEL, 0},
+    {kPoPunch, IDC_PO_PUNCH, IDC_PO_PUNCH_LABEL, 0},
     {"QVNumPunchHoles", IDC_PO_HOLES, IDC_PO_HOLES_LABEL, 0},
-    {"QVFold", IDC_PO_FOLD, IDC_PO_FOLD_LABEL, 0},
+    {kPoFold, IDC_PO_FOLD, IDC_PO_FOLD_LABEL, 0},
     {"OutputBin", IDC_PO_OUTPUT_BIN, IDC_PO_OUTPUT_BIN_LABEL, 0},
     {"!MixSizeButton", IDC_PO_MIX_SIZE_BUTTON, 0, 0},
     {"!EwsButton", IDC_PO_EWS_BUTTON, 0, 0},
-    {kJobType, IDC_PO_JOB_TYPE, IDC_PO_JOB_TYPE_LABEL, 0},
+    {kPoJobType, IDC_PO_JOB_TYPE, IDC_PO_JOB_TYPE_LABEL, 0},
     {"!JobTypeButton", IDC_PO_JOB_TYPE_BUTTON, 0, 0},
     {"!DeviceBitmap", IDC_PO_DEVICE_BITMAP, 0, 0},
     {"!WebPageLinkIcon", IDC_PO_LINK_ICON, 0, 0},
@@ -82,7 +78,7 @@ static const ControlDesc kDescs[] = {
     {"!StapleBitmap", IDC_PO_STAPLE_BITMAP, 0, 0},
     {"!PunchBitmap", IDC_PO_PUNCH_BITMAP, 0, 0},
     {"!FoldBitmap", IDC_PO_FOLD_BITMAP, 0, 0},
-    {"QVMSILeadingEdge", IDC_PO_LEADING_EDGE, IDC_PO_LEADING_EDGE_LABEL, 0},
+    {kPoLeadingEdge, IDC_PO_LEADING_EDGE, IDC_PO_LEADING_EDGE_LABEL, 0},
     {"!MSILeadingEdgeBitmap", IDC_PO_LEADING_EDGE_BITMAP, 0, 0},
 };
 
@@ -150,9 +146,9 @@ BOOL PaperOutputPage::createControls() {
 INT_PTR PaperOutputPage::onInitDialog(DialogMessage* pMsg) {
   const INT_PTR nResult = DocumentPage::onInitDialog(pMsg);
   Features* pFeatures = features();
-  if (pFeatures == NULL || !pFeatures->hasPreConfigRecord(kJobType) || pFeatures->isHardDiskPresent()) return nResult;
-  LPCSTR pszJobType = pFeatures->getOptionKeyword(kJobType);
-  if (pszJobType != NULL && strcmp(pszJobType, kNormal) != 0) {
+  if (pFeatures == NULL || !pFeatures->hasPreConfigRecord(kPoJobType) || pFeatures->isHardDiskPresent()) return nResult;
+  LPCSTR pszJobType = pFeatures->getOptionKeyword(kPoJobType);
+  if (pszJobType != NULL && strcmp(pszJobType, kPoNormal) != 0) {
     showMessage(window(), MAKEINTRESOURCEW(IDS_NO_HARD_DISK_FOR_JOB_TYPE), MB_ICONEXCLAMATION);
   }
   return nResult;
@@ -161,10 +157,10 @@ INT_PTR PaperOutputPage::onInitDialog(DialogMessage* pMsg) {
 BOOL PaperOutputPage::passesStoredJobCheck() const {
   Features* pFeatures = features();
   if (pFeatures == NULL) return TRUE;
-  LPCSTR pszJobType = pFeatures->getOptionKeyword(kJobType);
+  LPCSTR pszJobType = pFeatures->getOptionKeyword(kPoJobType);
   if (pszJobType == NULL) return TRUE;
-  if (strcmp(pszJobType, kStoredJobs[0]) != 0 && strcmp(pszJobType, kStoredJobs[1]) != 0) return TRUE;
-  LPCWSTR pszUserId = pFeatures->getText(kStoredJobUserId);
+  if (strcmp(pszJobType, kPoSecure) != 0 && strcmp(pszJobType, kPoProof) != 0) return TRUE;
+  LPCWSTR pszUserId = pFeatures->getText(kPoStoredJobUserId);
   return pszUserId == NULL || pszUserId[0] != 0;
 }
 

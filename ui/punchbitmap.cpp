@@ -1,9 +1,8 @@
 #include "ui/punchbitmap.h"
 
 #include "ui/features.h"
+#include "ui/paperoutputkeywords.h"
 #include "ui/paperoutputpictures.h"
-
-static const CHAR kPunch[] = "$UIPunch";
 
 PunchBitmap::PunchBitmap(const ControlDesc& desc, HWND hDlg, DWORD dwCommandId)
     : UIClickBitmap(desc, hDlg, 0, dwCommandId) {}
@@ -12,5 +11,5 @@ PunchBitmap::~PunchBitmap() {}
 
 DWORD PunchBitmap::pictureId(DWORD, UINT, WPARAM, LPARAM) {
   if (m_pFeatures == NULL) return 0;
-  return punchPictureId(m_pFeatures->getOptionKeyword(kPunch), punchHoleCount(m_pFeatures));
+  return punchPictureId(m_pFeatures->getOptionKeyword(kPoPunch), punchHoleCount(m_pFeatures));
 }

@@ -1,9 +1,8 @@
 #include "ui/staplebitmap.h"
 
 #include "ui/features.h"
+#include "ui/paperoutputkeywords.h"
 #include "ui/paperoutputpictures.h"
-
-static const CHAR kKeyword[] = "$UIStaple";
 
 StapleBitmap::StapleBitmap(const ControlDesc& desc, HWND hDlg, DWORD dwCommandId)
     : UIClickBitmap(desc, hDlg, 0, dwCommandId) {}
@@ -12,5 +11,5 @@ StapleBitmap::~StapleBitmap() {}
 
 DWORD StapleBitmap::pictureId(DWORD, UINT, WPARAM, LPARAM) {
   if (m_pFeatures == NULL) return 0;
-  return staplePictureId(m_pFeatures->getOptionKeyword(kKeyword));
+  return staplePictureId(m_pFeatures->getOptionKeyword(kPoStaple));
 }
