@@ -9,6 +9,7 @@
 #include "common/dmnames.h"
 #include "common/keywordprefix.h"
 #include "common/modelquery.h"
+#include "ui/commonuiprop.h"
 #include "ui/oumutil.h"
 
 static const CHAR kDbgSource[] = "userpapersize";
@@ -52,7 +53,7 @@ DWORD countUserSizeItems(HANDLE hPrinter, IPrintCoreUI2* pCore, POEMUIOBJ poemui
   CHAR szOption[USER_SIZE_KEYWORD_BYTES];
   if (!userSizeFeature(hPrinter, pDevmode, szFeature, sizeof(szFeature))) return 0;
   if (!currentOption(pCore, poemuiobj, szFeature, szOption)) return 0;
-  *pdwFlags |= USER_SIZE_WANTED;
+  *pdwFlags |= OEM_TREE_USER_SIZE;
   return 1;
 }
 
@@ -70,7 +71,7 @@ static POPTITEM findUserSizeItem(DWORD cOemItems, POPTITEM pOemItems) {
 
 BOOL fillUserSizeItem(POEMCUIPPARAM pParam, HMODULE hModel, DWORD dwFlags, DWORD cOemItems, POPTITEM pOemItems) {
   if (pParam == NULL) return FALSE;
-  const BOOL bWanted = (dwFlags & USER_SIZE_WANTED) != 0;
+  const BOOL bWanted = (dwFlags & OEM_TREE_USER_SIZE) != 0;
   for (DWORD dw = 0; pOemItems != NULL && dw < cOemItems; ++dw) {
     if (pOemItems[dw].cbSize != 0) continue;
     if (!bWanted) return TRUE;

@@ -18,10 +18,8 @@ struct OemDevmode;
 #define USER_SIZE_OPTION_ICON 64072
 #define USER_SIZE_USERDATA_BYTES 44
 #define IDS_USER_SIZE_ITEM 24002
-// countUserSizeItems' flag: the item is wanted.
-#define USER_SIZE_WANTED 0x1
 
-// First pass: 1 (and USER_SIZE_WANTED in *pdwFlags) when the model names a
+// First pass: 1 (and OEM_TREE_USER_SIZE in *pdwFlags) when the model names a
 // feature whose current option the core driver gives; else 0. hPrinter gives
 // the description's keyword prefix the model's keyword is put in.
 DWORD countUserSizeItems(HANDLE hPrinter, IPrintCoreUI2* pCore, POEMUIOBJ poemuiobj, const OemDevmode* pDevmode,
