@@ -153,6 +153,41 @@ TEST_F(PaperOutputTest, TheCustomSizeAndTheMixedSizesOpenTheirDialogs) {
   });
 }
 
+TEST_F(PaperOutputTest, TheCustomSizeButtonIsUsableOnlyForTheCustomSize) {
+  const struct {
+    DWORD capability;
+    WORD templateId;
+    bool visibleBefore;
+  } kCases[] = {{kOlderCapabilities, 10900, false}, {featuretest::kAllCapabilities, 10937, true}};
+  bool first = true;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.templateId);
+    if (!first) restart();
+    first = false;
+    open(c.capability);
+    run(c.templateId, [&](PaperOutputPage&, HWND hPage, HWND) {
+      ASSERT_TRUE(f().setOptionAndApply("PageSize", "A4"));
+      PostMessageW(hPage, UIM_REFRESH, 0, 0);
+      sim::pump();
+      HWND button = GetDlgItem(hPage, 10925);
+      EXPECT_EQ(IsWindowVisible(button) != FALSE, c.visibleBefore);
+      EXPECT_FALSE(IsWindowEnabled(button));
+      sim::scriptDialog(10400, [](HWND d) { sim::pressEsc(d); });
+      ASSERT_TRUE(sim::pickCombo(GetDlgItem(hPage, 10907), entryOf(hPage, 10907, "PageSize", "CustomPageSize")));
+      sim::pump();
+      EXPECT_EQ(opened(), std::vector<WORD>{10400});
+      EXPECT_TRUE(IsWindowVisible(button));
+      EXPECT_TRUE(IsWindowEnabled(button));
+      // The button opens the dialog again.
+      sim::clearDialogEvents();
+      sim::scriptDialog(10400, [](HWND d) { sim::pressEsc(d); });
+      ASSERT_TRUE(sim::click(button));
+      sim::pump();
+      EXPECT_EQ(opened(), std::vector<WORD>{10400});
+    });
+  }
+}
+
 TEST_F(PaperOutputTest, ARefusedCustomSizeOpensNothing) {
   open(kOlderCapabilities);
   run(10900, [&](PaperOutputPage&, HWND hPage, HWND) {
