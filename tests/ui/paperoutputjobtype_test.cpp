@@ -65,6 +65,31 @@ TEST_F(PaperOutputTest, EachJobTypeWithAndWithoutAHardDiskAndAUserId) {
   }
 }
 
+TEST_F(PaperOutputTest, WithoutAHardDiskTheStoredJobsAreListedInConflict) {
+  const struct {
+    bool hardDisk;
+    WORD stored;  // the state of every job type but Normal
+  } kCases[] = {{false, FEATURE_STATE_CONFLICT}, {true, FEATURE_STATE_NORMAL}};
+  bool first = true;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.hardDisk);
+    if (!first) restart();
+    first = false;
+    open(kOlderCapabilities, c.hardDisk);
+    run(10900, [&](PaperOutputPage&, HWND hPage, HWND) {
+      FeatureItem item;
+      ASSERT_TRUE(item.bind(&f(), "$JobType"));
+      const char* kTypes[] = {"Normal", "Secure", "Proof", "Delay"};
+      for (const char* type : kTypes) {
+        SCOPED_TRACE(type);
+        ASSERT_GE(entryOf(hPage, 10902, "$JobType", type), 0);
+        const WORD expected = std::string(type) == "Normal" ? FEATURE_STATE_NORMAL : c.stored;
+        EXPECT_EQ(item.optionState(item.optionIndexOf(type)), expected);
+      }
+    });
+  }
+}
+
 TEST_F(PaperOutputTest, LeavingWithAStoredJobAndNoUserIdKeepsThePageAndOpensItsDialog) {
   const struct {
     const char* what;
