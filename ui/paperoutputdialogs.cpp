@@ -1,35 +1,27 @@
 #include "ui/paperoutputdialogs.h"
 
-#include "ui/subdialog.h"
-
-// Until a dialog's own class is built, its template opens over the plain
-// sub-dialog: OK, Cancel and Help with no settings of its own.
-class PlainSubDialog : public SubDialog {
- public:
-  PlainSubDialog(POEMUIPSPARAM pOwner, DWORD dwHelpContextId) : SubDialog(pOwner, dwHelpContextId) {}
-  BOOL createControls() override { return TRUE; }
-};
-
-static SubDialog* newPlainSubDialog(POEMUIPSPARAM pOwner, DWORD dwHelpContextId) {
-  return new PlainSubDialog(pOwner, dwHelpContextId);
-}
+#include "ui/custompagesizedialog.h"
+#include "ui/delayedprintdialog.h"
+#include "ui/mixsizedialog.h"
+#include "ui/sampleprintdialog.h"
+#include "ui/secureprintdialog.h"
 
 SubDialog* newCustomPageSizeDialog(POEMUIPSPARAM pOwner, DWORD dwHelpContextId) {
-  return newPlainSubDialog(pOwner, dwHelpContextId);
+  return new CustomPageSizeDialog(pOwner, dwHelpContextId);
 }
 
 SubDialog* newMixSizeDialog(POEMUIPSPARAM pOwner, DWORD dwHelpContextId) {
-  return newPlainSubDialog(pOwner, dwHelpContextId);
+  return new MixSizeDialog(pOwner, dwHelpContextId);
 }
 
 SubDialog* newSecurePrintDialog(POEMUIPSPARAM pOwner, DWORD dwHelpContextId) {
-  return newPlainSubDialog(pOwner, dwHelpContextId);
+  return new SecurePrintDialog(pOwner, dwHelpContextId);
 }
 
 SubDialog* newSamplePrintDialog(POEMUIPSPARAM pOwner, DWORD dwHelpContextId) {
-  return newPlainSubDialog(pOwner, dwHelpContextId);
+  return new SamplePrintDialog(pOwner, dwHelpContextId);
 }
 
 SubDialog* newDelayedPrintDialog(POEMUIPSPARAM pOwner, DWORD dwHelpContextId) {
-  return newPlainSubDialog(pOwner, dwHelpContextId);
+  return new DelayedPrintDialog(pOwner, dwHelpContextId);
 }

@@ -14,14 +14,14 @@ struct JobTypeCase {
   const char* jobType;
   const char16_t* userId;
   WORD dialog;  // opened and cancelled; 0: none opens
-  UINT box;     // the refusal's message; 0: none
+  UINT box;     // the refusal's message, or the dialog's at Cancel; 0: none
   const char* after;
 };
 
 const JobTypeCase kJobTypeCases[] = {
-    {"secure without a user ID", kOlderCapabilities, true, "Secure", u"", 11100, 0, "Normal"},
+    {"secure without a user ID", kOlderCapabilities, true, "Secure", u"", 11100, 23145, "Normal"},
     {"secure with a user ID", kOlderCapabilities, true, "Secure", u"user1", 11100, 0, "Secure"},
-    {"sample without a user ID", kOlderCapabilities, true, "Proof", u"", 11101, 0, "Normal"},
+    {"sample without a user ID", kOlderCapabilities, true, "Proof", u"", 11101, 23145, "Normal"},
     {"sample with a user ID", kOlderCapabilities, true, "Proof", u"user1", 11101, 0, "Proof"},
     {"delayed without a user ID stays", kOlderCapabilities, true, "Delay", u"", 11102, 0, "Delay"},
     {"delayed with a user ID", kOlderCapabilities, true, "Delay", u"user1", 11102, 0, "Delay"},
@@ -97,12 +97,13 @@ TEST_F(PaperOutputTest, LeavingWithAStoredJobAndNoUserIdKeepsThePageAndOpensItsD
     const char* jobType;
     const char16_t* userId;
     bool stays;
+    UINT cancelBox;     // the dialog's own message at Cancel; 0: none
     const char* after;  // once the dialog is cancelled
   } kCases[] = {
-      {"sample, older page", kOlderCapabilities, "Proof", u"", true, "Normal"},
-      {"secure, newer page", featuretest::kAllCapabilities, "Secure", u"", true, "Secure"},
-      {"sample with a user ID", kOlderCapabilities, "Proof", u"user1", false, "Proof"},
-      {"delayed without a user ID", kOlderCapabilities, "Delay", u"", false, "Delay"},
+      {"sample, older page", kOlderCapabilities, "Proof", u"", true, 23145, "Normal"},
+      {"secure, newer page", featuretest::kAllCapabilities, "Secure", u"", true, 0, "Secure"},
+      {"sample with a user ID", kOlderCapabilities, "Proof", u"user1", false, 0, "Proof"},
+      {"delayed without a user ID", kOlderCapabilities, "Delay", u"", false, 0, "Delay"},
   };
   bool first = true;
   for (const auto& c : kCases) {
@@ -120,7 +121,9 @@ TEST_F(PaperOutputTest, LeavingWithAStoredJobAndNoUserIdKeepsThePageAndOpensItsD
       EXPECT_EQ(sim::pressOk(sheet), !c.stays);
       sim::pump();
       if (c.stays) {
-        ASSERT_EQ(boxTexts(), std::vector<std::u16string>{modelString(23142)});
+        std::vector<std::u16string> expected{modelString(23142)};
+        if (c.cancelBox != 0) expected.push_back(modelString(c.cancelBox));
+        ASSERT_EQ(boxTexts(), expected);
         EXPECT_EQ(opened(), std::vector<WORD>{dialog});
       } else {
         EXPECT_TRUE(boxTexts().empty());
@@ -211,6 +214,28 @@ TEST_F(PaperOutputTest, TheCustomSizeButtonIsUsableOnlyForTheCustomSize) {
       EXPECT_EQ(opened(), std::vector<WORD>{10400});
     });
   }
+}
+
+TEST_F(PaperOutputTest, TheSizeEnteredInTheCustomSizeDialogReachesTheCoreDriver) {
+  open(kOlderCapabilities);
+  run(10900, [&](PaperOutputPage&, HWND hPage, HWND sheet) {
+    ASSERT_TRUE(f().setOptionAndApply("PageSize", "A4"));
+    sim::pump();
+    sim::scriptDialog(10400, [](HWND d) {
+      ASSERT_TRUE(sim::selectAll(GetDlgItem(d, 10403)));
+      ASSERT_TRUE(sim::paste(GetDlgItem(d, 10403), u"100.04"));
+      ASSERT_TRUE(sim::click(GetDlgItem(d, 10000)));
+    });
+    ASSERT_TRUE(sim::pickCombo(GetDlgItem(hPage, 10907), entryOf(hPage, 10907, "PageSize", "CustomPageSize")));
+    sim::pump();
+    ASSERT_EQ(opened(), std::vector<WORD>{10400});
+    EXPECT_EQ(sim::dialogEvents().back().result, 2);
+    EXPECT_EQ(coreOption("%CustomPageSize").substr(0, 4), "284 ");
+    EXPECT_EQ(option("PageSize"), "CustomPageSize");
+    sim::SheetInfo info;
+    ASSERT_TRUE(sim::sheetInfo(sheet, info));
+    EXPECT_TRUE(info.changedSent);
+  });
 }
 
 TEST_F(PaperOutputTest, ARefusedCustomSizeOpensNothing) {
