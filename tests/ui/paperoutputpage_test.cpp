@@ -122,10 +122,11 @@ TEST_F(PaperOutputTest, ClickingAPictureStepsItsListThroughItsStates) {
     const char* keyword;
   } kCases[] = {
       {10927, 10913, "Duplex"}, {10933, 10935, "QVColorMode"}, {10930, 10921, "QVFold"},
-      {10929, 10917, "$UIPunch"}, {10936, 10902, "$JobType"},
+      {10929, 10917, "$UIPunch"}, {10928, 10915, "$UIStaple"}, {10936, 10902, "$JobType"},
   };
-  // Stepping the punch list passes the mixed-size punch, which opens its dialog.
-  sim::scriptDialog(11200, [](HWND dialog) { sim::pressEsc(dialog); });
+  // Stepping the punch and staple lists passes the mixed-size punch and
+  // staples, each of which opens the mixed-size dialog.
+  for (int i = 0; i < 3; ++i) sim::scriptDialog(11200, [](HWND dialog) { sim::pressEsc(dialog); });
   run(10937, [&](PaperOutputPage& page, HWND hPage, HWND) {
     for (const auto& c : kCases) {
       SCOPED_TRACE(c.keyword);
@@ -151,7 +152,7 @@ TEST_F(PaperOutputTest, ClickingAPictureStepsItsListThroughItsStates) {
       }
       EXPECT_EQ(item.selection(), start);
     }
-    EXPECT_EQ(opened(), std::vector<WORD>{11200});
+    EXPECT_EQ(opened(), (std::vector<WORD>{11200, 11200, 11200}));
   });
 }
 
