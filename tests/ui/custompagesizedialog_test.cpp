@@ -195,6 +195,14 @@ TEST_F(CustomPageSizeTest, ARefusedWriteKeepsTheDialogOpenWithoutAMessage) {
   EXPECT_TRUE(messageTexts().empty());
 }
 
+TEST_F(CustomPageSizeTest, F1ShowsEachControlsAndEachFramesHelp) {
+  open([&](HWND hDlg) {
+    EXPECT_EQ(helpIdsOf(hDlg, {kWidth, kHeight, kMm, kInch, kPoint, 10401, 10408}),
+              (std::vector<DWORD>{11002, 11003, 11006, 11005, 11007, 11001, 11004}));
+    sim::click(GetDlgItem(hDlg, kCancel));
+  });
+}
+
 TEST_F(CustomPageSizeTest, FailedReadsLeaveZerosAndOnlyZeroPasses) {
   custom_->currentFails = true;
   custom_->limitsFail = true;

@@ -168,6 +168,15 @@ TEST_F(MixSizeTest, ClearingTheZFoldBoxSetsNone) {
   });
 }
 
+TEST_F(MixSizeTest, F1ShowsEachControlsAndEachFramesHelp) {
+  start();
+  open([&](HWND hDlg) {
+    EXPECT_EQ(helpIdsOf(hDlg, {kStaple, kPunch, kFold, 11202, kPageSize, 11214, 11210, 11215, 11216, kPartner}),
+              (std::vector<DWORD>{11301, 11302, 11304, 11305, 11307, 11308, 11306, 11309, 11310, 11310}));
+    sim::click(GetDlgItem(hDlg, kCancel));
+  });
+}
+
 TEST_F(MixSizeTest, APrinterWithoutFoldingHidesTheZFoldBox) {
   start({.fold = false});
   open([&](HWND hDlg) {

@@ -5,6 +5,7 @@
 #include <sim/controls.h>
 #include <sim/ui.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ class DialogOn : public Base {
     sheet_.bUpdatePermission = TRUE;
     sheet_.pFeatures = &this->f();
     sheet_.hModelLibrary = getModelLibrary();
+    const std::u16string help = u"C:\\drivers\\kalpdrvj.hlp";
+    std::copy(help.begin(), help.end(), sheet_.szHelpFile);
     owner_.cbSize = sizeof(owner_);
     owner_.hPrinter = this->printer_->get();
     owner_.pOEMUserData = &sheet_;
@@ -74,6 +77,17 @@ class DialogOn : public Base {
     sim::scriptDialog(templateId, std::move(script));
     return DialogBoxParamW(getModelLibrary(), MAKEINTRESOURCEW(templateId), nullptr, subDialogProc,
                            reinterpret_cast<LPARAM>(&dialog));
+  }
+  // The help id F1 on each control shows.
+  static std::vector<DWORD> helpIdsOf(HWND hDlg, const std::vector<int>& ids) {
+    std::vector<DWORD> out;
+    for (int id : ids) {
+      sim::clearHelpCalls();
+      sim::help(GetDlgItem(hDlg, id));
+      const std::vector<sim::HelpCall> calls = sim::helpCalls();
+      out.push_back(calls.empty() ? 0 : calls.back().helpId);
+    }
+    return out;
   }
   std::vector<std::u16string> messageTexts() const {
     std::vector<std::u16string> out;
