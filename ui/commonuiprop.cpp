@@ -10,6 +10,7 @@
 #include "common/ppdlookup.h"
 #include "ui/devicepage.h"
 #include "ui/driveritemstore.h"
+#include "ui/userpapersize.h"
 
 static const CHAR kDbgSource[] = "oumplugi";
 static const CHAR kLogBadCall[] = "CommonUIProp: mode %lu refused";
@@ -40,8 +41,7 @@ void hideDriverItems(LPCWSTR pszName, DWORD cItems, POPTITEM pItems) {
   for (++dw; dw < cItems && pItems[dw].Level > bLevel; ++dw) pItems[dw].Flags |= OPTIF_HIDE;
 }
 
-// The document tree wants no user paper-size item until that item is built.
-static DWORD countUserSizeItems(OemTreeData*) { return 0; }
+static OemDevmode* privateDevmode(POEMCUIPPARAM pParam) { return static_cast<OemDevmode*>(pParam->pOEMDM); }
 
 static BOOL firstPass(DWORD dwMode, POEMCUIPPARAM pParam, IPrintCoreUI2* pCore) {
   void* pv = NULL;
@@ -53,7 +53,8 @@ static BOOL firstPass(DWORD dwMode, POEMCUIPPARAM pParam, IPrintCoreUI2* pCore) 
   pParam->cOEMOptItems = 0;
   if (dwMode == OEMCUIP_DOCPROP) {
     pParam->OEMCUIPCallback = documentTreeCallback;
-    pParam->cOEMOptItems = countUserSizeItems(pData);
+    pParam->cOEMOptItems = countUserSizeItems(pParam->hPrinter, pCore, pParam->poemuiobj, privateDevmode(pParam),
+                                              &pData->dwFlags);
   } else {
     pParam->OEMCUIPCallback = printerTreeCallback;
   }
@@ -68,9 +69,12 @@ BOOL commonUIProp(DWORD dwMode, POEMCUIPPARAM pParam, IPrintCoreUI2* pCore) {
   }
   if (pParam->pOEMOptItems == NULL) return firstPass(dwMode, pParam, pCore);
   DriverItemStore::remember(pParam);
-  if (dwMode == OEMCUIP_PRNPROP) {
-    hideDriverItems((LPCWSTR)(ULONG_PTR)IDS_DRIVER_FORM_TRAY_TABLE, pParam->cDrvOptItems, pParam->pDrvOptItems);
+  if (dwMode == OEMCUIP_DOCPROP) {
+    const OemTreeData* pData = static_cast<const OemTreeData*>(pParam->pOEMUserData);
+    const DWORD dwFlags = pData != NULL ? pData->dwFlags : 0;
+    return fillUserSizeItem(pParam, getModelLibrary(), dwFlags, pParam->cOEMOptItems, pParam->pOEMOptItems);
   }
+  hideDriverItems((LPCWSTR)(ULONG_PTR)IDS_DRIVER_FORM_TRAY_TABLE, pParam->cDrvOptItems, pParam->pDrvOptItems);
   return TRUE;
 }
 
@@ -105,12 +109,22 @@ LONG APIENTRY documentTreeCallback(PCPSUICBPARAM pCallbackParam, POEMCUIPPARAM p
   if (pCallbackParam == NULL || pParam == NULL || pParam->pOEMUserData == NULL) return CPSUICB_ACTION_NONE;
   OemTreeData* pData = static_cast<OemTreeData*>(pParam->pOEMUserData);
   switch (pCallbackParam->Reason) {
+    case CPSUICB_REASON_SEL_CHANGED:
+      updateUserSizeItem(pParam->hPrinter, pData->pCore, pParam->poemuiobj, privateDevmode(pParam), 1,
+                         pCallbackParam->pCurItem, pParam->cOEMOptItems, pParam->pOEMOptItems);
+      return CPSUICB_ACTION_NONE;
     case CPSUICB_REASON_EXTPUSH:
-      return isCustomSizeReset(pCallbackParam->pCurItem) ? CPSUICB_ACTION_OPTIF_CHANGED : CPSUICB_ACTION_NONE;
+      if (!isCustomSizeReset(pCallbackParam->pCurItem)) return CPSUICB_ACTION_NONE;
+      resetUserSizeItem(privateDevmode(pParam), pParam->cOEMOptItems, pParam->pOEMOptItems);
+      return CPSUICB_ACTION_OPTIF_CHANGED;
     case CPSUICB_REASON_APPLYNOW:
+      applyUserSize(pParam->hPrinter, pData->pCore, pParam->poemuiobj, privateDevmode(pParam), pParam->cOEMOptItems,
+                    pParam->pOEMOptItems);
       return CPSUICB_ACTION_ITEMS_APPLIED;
     case CPSUICB_REASON_ITEMS_REVERTED:
       restoreHiddenSelections(pData, pParam);
+      updateUserSizeItem(pParam->hPrinter, pData->pCore, pParam->poemuiobj, privateDevmode(pParam),
+                         pParam->cDrvOptItems, pParam->pDrvOptItems, pParam->cOEMOptItems, pParam->pOEMOptItems);
       return CPSUICB_ACTION_OPTIF_CHANGED;
     case CPSUICB_REASON_SETACTIVE:
       saveSelections(pData, pParam);
