@@ -8,6 +8,7 @@
 #include "common/debuglog.h"
 #include "common/memory.h"
 #include "common/ppdlookup.h"
+#include "ui/devicepage.h"
 #include "ui/driveritemstore.h"
 
 static const CHAR kDbgSource[] = "oumplugi";
@@ -136,9 +137,9 @@ LONG APIENTRY printerTreeCallback(PCPSUICBPARAM pCallbackParam, POEMCUIPPARAM pP
   if (pCallbackParam == NULL || pParam == NULL || pParam->pOEMUserData == NULL) return CPSUICB_ACTION_NONE;
   switch (pCallbackParam->Reason) {
     case CPSUICB_REASON_SEL_CHANGED:
-      // An installable option the Initial Settings page asks the device about
-      // changed: that page forgets the address it found (its own Part).
-      isFeatureKeywordStored(pParam->hPrinter, driverItemKeyword(pCallbackParam->pCurItem));
+      if (isFeatureKeywordStored(pParam->hPrinter, driverItemKeyword(pCallbackParam->pCurItem))) {
+        forgetDeviceAddress(pCallbackParam->hDlg);
+      }
       return CPSUICB_ACTION_OPTIF_CHANGED;
     case CPSUICB_REASON_SETACTIVE:
       return CPSUICB_ACTION_OPTIF_CHANGED;

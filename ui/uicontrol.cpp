@@ -48,11 +48,12 @@ BOOL UIControl::showControl() { return applyItemState(m_hwndControl); }
 
 BOOL UIControl::showLabel() { return applyItemState(m_hwndLabel); }
 
-BOOL UIControl::hasWindow(HWND hWnd) const { return hWnd == m_hwndControl; }
+// A control missing from its template has no window, and no message names it by one.
+BOOL UIControl::hasWindow(HWND hWnd) const { return hWnd != NULL && hWnd == m_hwndControl; }
 
 BOOL UIControl::hasId(DWORD dwId) const { return dwId == m_desc.dwControlId; }
 
-BOOL UIControl::hasLabelWindow(HWND hWnd) const { return hWnd == m_hwndLabel; }
+BOOL UIControl::hasLabelWindow(HWND hWnd) const { return hWnd != NULL && hWnd == m_hwndLabel; }
 
 DWORD UIControl::helpId(DWORD) const { return m_dwHelpId; }
 

@@ -35,6 +35,8 @@ TEST_F(UIControlTest, TheWindowsAreFoundByTheirIds) {
   UIControl absent(missing, dialog_, 0);
   EXPECT_EQ(absent.controlWindow(), nullptr);
   EXPECT_EQ(absent.labelWindow(), nullptr);
+  EXPECT_FALSE(absent.hasWindow(nullptr));
+  EXPECT_FALSE(absent.hasLabelWindow(nullptr));
 }
 
 TEST_F(UIControlTest, TheHelpIdIsTheGivenOneElseTheItems) {
