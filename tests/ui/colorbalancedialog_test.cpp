@@ -131,6 +131,15 @@ TEST_F(ColorBalanceTest, DefaultsRestoresAllTwelveDensities) {
   });
 }
 
+TEST_F(ColorBalanceTest, BlackModeOffersOnlyTheBlackTarget) {
+  given({{"QVColorMode", "Black"}, {"$ColorBalanceTarget", "Black"}});
+  run([&](HWND dialog) {
+    EXPECT_EQ(SendMessageW(GetDlgItem(dialog, 12403), LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(listIndex(dialog, optionName("$ColorBalanceTarget", "Black")), 0);
+    EXPECT_EQ(listIndex(dialog, optionName("$ColorBalanceTarget", "Cyan")), LB_ERR);
+  });
+}
+
 TEST_F(ColorBalanceTest, CancelPutsTheDensitiesBack) {
   run([&](HWND dialog) {
     HWND low = GetDlgItem(dialog, 12407);

@@ -6,6 +6,8 @@
 #include <sim/commctrl.h>
 #include <sim/controls.h>
 
+#include <algorithm>
+
 #include "lgpage_fixture.h"
 #include "ui/layoutpreview.h"
 
@@ -83,6 +85,21 @@ TEST_F(LayoutPageTest, WithASignatureTheSeparatorStays) {
   EXPECT_NE(control("QVSignature"), nullptr);
   EXPECT_TRUE(shown(10004));
   EXPECT_TRUE(enabled(10004));
+}
+
+TEST_F(LayoutPageTest, BookletIsNotOfferedBesideASignature) {
+  openLayout({.signature = true});
+  ASSERT_FALSE(HasFatalFailure());
+  const auto shownEntries = entries(11302);
+  EXPECT_EQ(shownEntries, visibleOptions("%PagePerSheet"));
+  const std::u16string booklet = optionName("%PagePerSheet", "Booklet");
+  EXPECT_EQ(std::find(shownEntries.begin(), shownEntries.end(), booklet), shownEntries.end());
+}
+
+TEST_F(LayoutPageTest, WithoutASignatureThePagesPerSheetListShowsTheVisibleOptions) {
+  openLayout();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(entries(11302), visibleOptions("%PagePerSheet"));
 }
 
 class SaddleSpinTest : public LayoutPageTest {
