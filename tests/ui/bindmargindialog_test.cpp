@@ -131,4 +131,41 @@ TEST_F(BindMarginTest, PickingALocationEnablesTheWidthsWhenTheRulesAcceptIt) {
   }
 }
 
+struct RuleCase {
+  std::vector<std::pair<std::string, std::string>> settings;
+  bool taken;
+};
+
+// A location next to a signature is refused with the rules' notice.
+class BindMarginWithSignature : public BindMarginTest {
+ protected:
+  void SetUp() override { openPage<LayoutPage>(IDD_LAYOUT_PAGE, HELP_LAYOUT_PAGE, {.signature = true}); }
+};
+
+TEST_F(BindMarginWithSignature, ALocationIsRefusedBesideASignature) {
+  const RuleCase cases[] = {
+      {{{"QVSignature", "None"}, {"%PagePerSheet", "1"}}, true},
+      {{{"QVSignature", "Saddle"}, {"%PagePerSheet", "1"}}, false},
+      {{{"QVSignature", "None"}, {"%PagePerSheet", "1"}}, true},
+  };
+  for (const RuleCase& c : cases) {
+    auto settings = c.settings;
+    settings.push_back({"%Orientation", "Portrait"});
+    settings.push_back({"$BindMarginLocation", "None"});
+    given(settings);
+    const int at = locationIndex("TopSef");
+    ASSERT_GE(at, 0);
+    run([&](HWND dialog) {
+      sim::clearMessageBoxes();
+      sim::pickCombo(GetDlgItem(dialog, 11502), at);
+      sim::pump();
+      EXPECT_EQ(option("$BindMarginLocation"), c.taken ? "TopSef" : "None") << c.settings[0].second << " "
+                                                                            << c.settings[1].second;
+      EXPECT_EQ(sim::messageBoxes().empty(), c.taken);
+      EXPECT_EQ(enabledIn(dialog, 11504), c.taken);
+      sim::click(GetDlgItem(dialog, IDC_SUBDIALOG_CANCEL));
+    });
+  }
+}
+
 }  // namespace
