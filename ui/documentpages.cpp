@@ -8,6 +8,8 @@
 #include "ui/documentpage.h"
 #include "ui/features.h"
 #include "ui/paperoutputpage.h"
+#include "ui/graphicspage.h"
+#include "ui/layoutpage.h"
 #include "ui/propertysheets.h"
 
 struct DocumentPageDef {
@@ -30,6 +32,8 @@ WORD paperOutputTemplate(SheetContext* pContext, HANDLE hPrinter) {
 // page's class is not built, and the page is then left out.
 static DocumentPage* createDocumentPage(SheetContext* pContext, POEMUIPSPARAM pOwner, const DocumentPageDef* pDef) {
   if (pDef->ppPage == &pContext->pPaperOutputPage) return new PaperOutputPage(pOwner);
+  if (pDef->ppPage == &pContext->pGraphicsPage) return new GraphicsPage(pOwner, pDef->dwHelpContext);
+  if (pDef->ppPage == &pContext->pLayoutPage) return new LayoutPage(pOwner, pDef->dwHelpContext);
   return NULL;
 }
 
