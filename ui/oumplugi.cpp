@@ -8,6 +8,7 @@
 #include "common/coremain.h"
 #include "common/memory.h"
 #include "common/pdvalue.h"
+#include "ui/commonuiprop.h"
 #include "ui/coreuihelperproxy.h"
 #include "ui/jobattributes.h"
 #include "ui/plugindevmode.h"
@@ -131,9 +132,14 @@ STDMETHODIMP UIObject::PublishDriverInterface(IUnknown* pIUnknown) {
   return S_OK;
 }
 
-// The property pages and trees are not built yet: every path answers E_NOTIMPL.
-STDMETHODIMP UIObject::CommonUIProp(DWORD, POEMCUIPPARAM) { return E_NOTIMPL; }
+STDMETHODIMP UIObject::CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) {
+  if (!m_bUI2 || m_pCore == NULL) {
+    return E_NOTIMPL;
+  }
+  return toResult(commonUIProp(dwMode, pOemCUIPParam, m_pCore));
+}
 
+// The property pages are not built yet: these answer E_NOTIMPL.
 STDMETHODIMP UIObject::DocumentPropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
 
 STDMETHODIMP UIObject::DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM) {

@@ -92,7 +92,12 @@ extern "C" DWORD WINAPI GetObjectType(HGDIOBJ h) {
 }
 
 extern "C" BOOL WINAPI DeleteObject(HGDIOBJ ho) {
-  if (!platform::gdi::deleteObject(ho)) {
+  // DCs go with DeleteDC; a bitmap stays while a DC holds it.
+  auto object = platform::gdi::lookupObject(ho);
+  auto bitmap = std::dynamic_pointer_cast<platform::gdi::Bitmap>(object);
+  bool refused = object && (object->objectType() == OBJ_DC || object->objectType() == OBJ_MEMDC ||
+                            (bitmap && bitmap->selectedInto));
+  if (refused || !platform::gdi::deleteObject(ho)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }

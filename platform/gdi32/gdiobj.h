@@ -1,7 +1,5 @@
-// The process's table of GDI objects. Bitmaps are the only kind so far; device
-// contexts, pens, brushes and fonts join as further GdiObject kinds with their
-// own OBJ_* type, and the table, GetObjectType and DeleteObject serve them
-// unchanged.
+// The process's table of GDI objects: bitmaps, device contexts, brushes,
+// pens, palettes and fonts, each a GdiObject kind with its own OBJ_* type.
 //
 // GDI handles are not kernel handles: they come from a range of their own, so
 // CloseHandle refuses them and DeleteObject refuses kernel handles, icons and
@@ -40,6 +38,8 @@ class Bitmap final : public GdiObject {
   PixelStore& pixels() { return m_pixels; }
   const PixelStore& pixels() const { return m_pixels; }
   bool dibSection() const { return m_dibSection; }
+  // The DC it is selected into: a bitmap is in one DC at a time.
+  HDC selectedInto = nullptr;
 
  private:
   PixelStore m_pixels;

@@ -106,6 +106,64 @@ typedef LONG(APIENTRY* _CPSUICALLBACK)(struct _CPSUICBPARAM* pCPSUICBParam);
 #define CPSFUNC_SET_RESULT 9
 #define CPSUI_OK 1
 
+// PROPSHEETUI_INFO.Reason
+#define PROPSHEETUI_REASON_INIT 0
+#define PROPSHEETUI_REASON_GET_INFO_HEADER 1
+#define PROPSHEETUI_REASON_DESTROY 2
+#define PROPSHEETUI_REASON_SET_RESULT 3
+#define PROPSHEETUI_REASON_GET_ICON 4
+#define PROPSHEETUI_INFO_VERSION 0x0100
+#define PSUIINFO_UNICODE 0x0001
+
+// Results of a sheet.
+#define CPSUI_CANCEL 0
+#define CPSUI_RESTARTWINDOWS 2
+#define CPSUI_REBOOTSYSTEM 3
+// CommonPropertySheetUIW's answer when the sheet could not be shown.
+#define ERR_CPSUI_GETLASTERROR (-1)
+
+typedef LONG_PTR(CALLBACK* PFNCOMPROPSHEET)(HANDLE hComPropSheet, UINT Function, LPARAM lParam1, LPARAM lParam2);
+
+struct _PROPSHEETUI_INFO;
+typedef LONG(CALLBACK* PFNPROPSHEETUI)(struct _PROPSHEETUI_INFO* pPSUIInfo, LPARAM lParam);
+
+typedef struct _PROPSHEETUI_INFO {
+  WORD cbSize;
+  WORD Version;
+  WORD Flags;
+  WORD Reason;
+  HANDLE hComPropSheet;
+  PFNCOMPROPSHEET pfnComPropSheet;
+  LPARAM lParamInit;
+  ULONG_PTR UserData;
+  ULONG_PTR Result;
+} PROPSHEETUI_INFO, *PPROPSHEETUI_INFO;
+
+// lParam of PROPSHEETUI_REASON_GET_INFO_HEADER: the sheet frame's title and owner.
+typedef struct _PROPSHEETUI_INFO_HEADER {
+  WORD cbSize;
+  WORD Flags;
+  LPWSTR pTitle;
+  HWND hWndParent;
+  HINSTANCE hInst;
+  union {
+    HICON hIcon;
+    ULONG_PTR IconID;
+  };
+} PROPSHEETUI_INFO_HEADER, *PPROPSHEETUI_INFO_HEADER;
+
+// lParam of PROPSHEETUI_REASON_SET_RESULT: CPSFUNC_SET_RESULT's two parameters.
+typedef struct _SETRESULT_INFO {
+  WORD cbSize;
+  WORD wReserved;
+  HANDLE hSetResult;
+  LRESULT Result;
+} SETRESULT_INFO, *PSETRESULT_INFO;
+
+// Runs a sheet whose pages pfnPropSheetUI adds at PROPSHEETUI_REASON_INIT,
+// modally over hWndOwner; *pResult: the last Result the function stored.
+LONG WINAPI CommonPropertySheetUIW(HWND hWndOwner, PFNPROPSHEETUI pfnPropSheetUI, LPARAM lParam, LPDWORD pResult);
+
 typedef struct _OPTPARAM {
   WORD cbSize;
   BYTE Flags;
@@ -256,6 +314,10 @@ static_assert(sizeof(CPSUICBPARAM) == 64 && offsetof(CPSUICBPARAM, cOptItem) == 
                   offsetof(CPSUICBPARAM, pCurItem) == 32 && offsetof(CPSUICBPARAM, OldSel) == 40 &&
                   offsetof(CPSUICBPARAM, Result) == 56,
               "CPSUICBPARAM layout on 64-bit");
+static_assert(sizeof(PROPSHEETUI_INFO) == 48 && offsetof(PROPSHEETUI_INFO, hComPropSheet) == 8 &&
+                  offsetof(PROPSHEETUI_INFO, lParamInit) == 24 && offsetof(PROPSHEETUI_INFO, Result) == 40,
+              "PROPSHEETUI_INFO layout on 64-bit");
+static_assert(sizeof(SETRESULT_INFO) == 24 && offsetof(SETRESULT_INFO, Result) == 16, "SETRESULT_INFO layout on 64-bit");
 #else
 static_assert(sizeof(OPTPARAM) == 24 && sizeof(OPTTYPE) == 32 && sizeof(EXTCHKBOX) == 36 && sizeof(EXTPUSH) == 32 &&
                   sizeof(OPTITEM) == 52 && sizeof(DLGPAGE) == 20 && sizeof(COMPROPSHEETUI) == 64 &&

@@ -233,3 +233,6 @@ typedef struct _OEMUIPSPARAM {
 } OEMUIPSPARAM, *POEMUIPSPARAM;
 // OEMUIPSPARAM.dwFlags of a document sheet: it edits the user's default settings.
 #define DM_USER_DEFAULT 0x40
+// OEMUIPSPARAM.dwFlags: the user may not change the settings (document sheet; device sheet).
+#define DM_NOPERMISSION 0x20
+#define DPS_NOPERMISSION 0x1
