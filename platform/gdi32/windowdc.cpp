@@ -1,9 +1,10 @@
-// GetDC, ReleaseDC, BeginPaint and EndPaint over the windows' surfaces.
+// GetDC and ReleaseDC over the windows' surfaces, and the DCs of BeginPaint.
 #include "gdi32/windowdc.h"
 
 #include "gdi32/dc.h"
 #include "kernel32/handles.h"
 #include "kernel32/loader.h"
+#include "user32/windowdc.h"
 #include "user32/windowstate.h"
 
 #include <map>
@@ -100,6 +101,19 @@ namespace {
 using namespace platform::gdi;
 using platform::loader::guarded;
 
+// BeginPaint and EndPaint are the window manager's; they take their DCs here.
+// The painter's erase mark is answered as the DC is handed out.
+HDC acquirePaintDc(HWND hWnd, const RECT&) {
+  HDC hdc = windowDc(hWnd);
+  if (hdc && takeErase(hWnd)) SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+  return hdc;
+}
+void releasePaintDc(HWND hWnd, HDC hdc) { ReleaseDC(hWnd, hdc); }
+const bool kProviderSet = [] {
+  platform::user32::setWindowDcProvider({acquirePaintDc, releasePaintDc});
+  return true;
+}();
+
 }  // namespace
 
 extern "C" {
@@ -114,27 +128,6 @@ int WINAPI ReleaseDC(HWND, HDC hDC) {
     if (!dc || dc->isMemory()) return 0;
     return deleteDc(hDC) ? 1 : 0;
   });
-}
-
-HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
-  return guarded<HDC>(nullptr, [&]() -> HDC {
-    if (!lpPaint || !IsWindow(hWnd)) return nullptr;
-    HDC hdc = windowDc(hWnd);
-    if (!hdc) return nullptr;
-    PAINTSTRUCT ps = {};
-    ps.hdc = hdc;
-    HWND root = nullptr;
-    RECT rect = {0, 0, 0, 0};
-    if (clientInRoot(hWnd, root, rect)) ps.rcPaint = {0, 0, rect.right - rect.left, rect.bottom - rect.top};
-    if (takeErase(hWnd)) ps.fErase = SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
-    *lpPaint = ps;
-    return hdc;
-  });
-}
-
-BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
-  if (!lpPaint) return FALSE;
-  return ReleaseDC(hWnd, lpPaint->hdc) ? TRUE : FALSE;
 }
 
 }  // extern "C"

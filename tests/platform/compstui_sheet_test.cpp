@@ -45,6 +45,7 @@ TEST_F(CompstuiTest, TheStartPageOpensFirstAndTheTreeAppliesOnlyOnceCreated) {
     ASSERT_TRUE(sim::sheetInfo(frame, info));
     ASSERT_EQ(info.pages.size(), 2u);
     EXPECT_EQ(info.current, 1);
+    SendMessageW(frame, PSM_CHANGED, reinterpret_cast<WPARAM>(info.pages[1].window), 0);  // Apply needs a change
     EXPECT_TRUE(sim::pressApply(frame));
     EXPECT_TRUE(reasonsOf(CPSUICB_REASON_APPLYNOW).empty());
     EXPECT_TRUE(sim::selectPage(frame, 0));

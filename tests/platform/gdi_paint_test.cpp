@@ -68,7 +68,7 @@ LRESULT CALLBACK redPictureProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcW(h, m, w, l);
 }
 
-class PaintTest : public GdiTest {
+class WindowPaintTest : public GdiTest {
  protected:
   void SetUp() override {
     answers().clear();
@@ -120,7 +120,7 @@ TEST_F(GdiTest, APngFileHoldsTheBitmapsPixels) {
   EXPECT_FALSE(sim::writePng(nullptr, path));
 }
 
-TEST_F(PaintTest, TheDialogFaceIsButtonFaceAndUnknownClassesGetAFrame) {
+TEST_F(WindowPaintTest, TheDialogFaceIsButtonFaceAndUnknownClassesGetAFrame) {
   HWND dlg = dialog(20, 10);
   child(dlg, u"KalpUnknown", u"", 0, {2, 2, 8, 8});
   Pixels pixels = paintedPixels(dlg);
@@ -133,7 +133,7 @@ TEST_F(PaintTest, TheDialogFaceIsButtonFaceAndUnknownClassesGetAFrame) {
   EXPECT_EQ(pixels[9 * 20 + 19], face);
 }
 
-TEST_F(PaintTest, AWindowWithItsOwnPaintDrawsThroughBeginPaint) {
+TEST_F(WindowPaintTest, AWindowWithItsOwnPaintDrawsThroughBeginPaint) {
   HWND dlg = dialog(10, 10);
   child(dlg, u"KalpPicture", u"", 0, {4, 4, 6, 6});
   HWND hidden = child(dlg, u"KalpPicture", u"", 0, {0, 0, 2, 2});
@@ -146,7 +146,7 @@ TEST_F(PaintTest, AWindowWithItsOwnPaintDrawsThroughBeginPaint) {
   EXPECT_EQ(pixels[0], GetSysColor(COLOR_BTNFACE));
 }
 
-TEST_F(PaintTest, APasswordEditShowsMasks) {
+TEST_F(WindowPaintTest, APasswordEditShowsMasks) {
   HWND dlg = dialog(60, 40);
   HWND secret = child(dlg, u"Edit", u"ab12", ES_PASSWORD, {0, 0, 60, 20});
   ASSERT_NE(secret, nullptr);
@@ -163,7 +163,7 @@ TEST_F(PaintTest, APasswordEditShowsMasks) {
   EXPECT_FALSE(std::equal(pixels.begin(), pixels.begin() + 60 * 20, pixels.begin() + 60 * 20));
 }
 
-TEST_F(PaintTest, AnOwnerDrawnComboIsDrawnByItsParent) {
+TEST_F(WindowPaintTest, AnOwnerDrawnComboIsDrawnByItsParent) {
   struct Case {
     DWORD style;
     UINT state;

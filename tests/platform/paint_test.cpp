@@ -2,6 +2,7 @@
 // (parents first), UpdateWindow painting at once, BeginPaint's erase and
 // rectangle and RedrawWindow reaching children.
 #include "dialog_fixture.h"
+#include "platform/user32/windowdc.h"
 
 namespace {
 
@@ -149,9 +150,22 @@ TEST_F(PaintTest, UpdateWindowPaintsAtOnceAndValidatesAWindowThatDoesNotPaint) {
 }
 
 TEST_F(PaintTest, WithoutAWindowDcBeginPaintGivesNoDcButValidates) {
+  // gdi32 installs its provider as the platform loads: taken away for this case.
+  const platform::user32::WindowDcProvider gdi = platform::user32::windowDcProvider();
+  platform::user32::setWindowDcProvider({});
   InvalidateRect(inner, nullptr, FALSE);
   PAINTSTRUCT ps;
   EXPECT_EQ(BeginPaint(inner, &ps), nullptr);
+  EXPECT_TRUE(EndPaint(inner, &ps));
+  RECT rc;
+  EXPECT_FALSE(GetUpdateRect(inner, &rc, FALSE));
+  platform::user32::setWindowDcProvider(gdi);
+}
+
+TEST_F(PaintTest, WithGdisWindowDcsBeginPaintGivesADcAndValidates) {
+  InvalidateRect(inner, nullptr, FALSE);
+  PAINTSTRUCT ps;
+  EXPECT_NE(BeginPaint(inner, &ps), nullptr);
   EXPECT_TRUE(EndPaint(inner, &ps));
   RECT rc;
   EXPECT_FALSE(GetUpdateRect(inner, &rc, FALSE));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wingdi.h>
+#include <win/window.h>
 
 // Fonts
 #define LF_FACESIZE 32
@@ -98,14 +99,7 @@ typedef struct tagTEXTMETRICW {
 #define TA_BASELINE 24
 
 // Window painting
-typedef struct tagPAINTSTRUCT {
-  HDC hdc;
-  BOOL fErase;
-  RECT rcPaint;
-  BOOL fRestore;
-  BOOL fIncUpdate;
-  BYTE rgbReserved[32];
-} PAINTSTRUCT, *PPAINTSTRUCT, *LPPAINTSTRUCT;
+// PAINTSTRUCT is the window manager's (win/window.h).
 
 // DrawIconEx
 #define DI_MASK 0x0001
