@@ -64,11 +64,12 @@ RECT DeviceContext::clip() const {
     r.right = std::min(r.right, m_windowClip.right);
     r.bottom = std::min(r.bottom, m_windowClip.bottom);
   }
-  if (drawClip) {
-    r.left = std::max(r.left, drawClip->left);
-    r.top = std::max(r.top, drawClip->top);
-    r.right = std::min(r.right, drawClip->right);
-    r.bottom = std::min(r.bottom, drawClip->bottom);
+  for (const auto& extra : {drawClip, paintClip}) {
+    if (!extra) continue;
+    r.left = std::max(r.left, extra->left);
+    r.top = std::max(r.top, extra->top);
+    r.right = std::min(r.right, extra->right);
+    r.bottom = std::min(r.bottom, extra->bottom);
   }
   return r;
 }

@@ -91,6 +91,8 @@ class DeviceContext final : public GdiObject {
   POINT viewport = {0, 0};
   // A further clip while DrawTextW draws, in device pixels.
   std::optional<RECT> drawClip;
+  // BeginPaint's update area, in device pixels.
+  std::optional<RECT> paintClip;
 
   // The rectangle of the pixels drawing may touch, in device pixels.
   RECT clip() const;

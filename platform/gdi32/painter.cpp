@@ -58,10 +58,12 @@ std::u16string textOf(HWND hwnd) {
   return text;
 }
 
+// The window's own WM_PAINT over what is drawn beneath it, as after an
+// invalidation with erase; then nothing of it is left for the pump.
 void paintOwn(HWND hwnd) {
-  markForErase(hwnd);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
   SendMessageW(hwnd, kWmPaint, 0, 0);
-  takeErase(hwnd);  // a procedure that did not call BeginPaint leaves no mark behind
+  ValidateRect(hwnd, nullptr);
 }
 
 // A frame for a window the painter does not know; its own WM_PAINT may draw over it.

@@ -1,4 +1,5 @@
-// GetDC and ReleaseDC over the windows' surfaces, and the DCs of BeginPaint.
+// GetDC and ReleaseDC over the windows' surfaces, and the same DCs for
+// user32's BeginPaint.
 #include "gdi32/windowdc.h"
 
 #include "gdi32/dc.h"
@@ -9,7 +10,6 @@
 
 #include <map>
 #include <mutex>
-#include <set>
 
 namespace platform::gdi {
 namespace {
@@ -17,7 +17,6 @@ namespace {
 struct Surfaces {
   std::mutex lock;
   std::map<HWND, HBITMAP> byRoot;
-  std::set<HWND> erase;
 };
 
 Surfaces& surfaces() {
@@ -65,7 +64,7 @@ std::shared_ptr<Bitmap> surfaceOf(HWND root, HBITMAP* handle) {
   return bitmap;
 }
 
-HDC windowDc(HWND window) {
+HDC windowDc(HWND window, const RECT* clip) {
   HWND root = nullptr;
   RECT rect = {0, 0, 0, 0};
   if (!window) {
@@ -80,18 +79,9 @@ HDC windowDc(HWND window) {
   auto surface = surfaceOf(root, &handle);
   auto dc = std::make_shared<DeviceContext>(window, surface, rect);
   selectDefaults(*dc);
+  if (clip) dc->paintClip = RECT{rect.left + clip->left, rect.top + clip->top, rect.left + clip->right, rect.top + clip->bottom};
   dc->bitmapHandle = handle;
   return insertDc(std::move(dc));
-}
-
-void markForErase(HWND window) {
-  std::lock_guard<std::mutex> lock(surfaces().lock);
-  surfaces().erase.insert(window);
-}
-
-bool takeErase(HWND window) {
-  std::lock_guard<std::mutex> lock(surfaces().lock);
-  return surfaces().erase.erase(window) != 0;
 }
 
 }  // namespace platform::gdi
@@ -101,15 +91,11 @@ namespace {
 using namespace platform::gdi;
 using platform::loader::guarded;
 
-// BeginPaint and EndPaint are the window manager's; they take their DCs here.
-// The painter's erase mark is answered as the DC is handed out.
-HDC acquirePaintDc(HWND hWnd, const RECT&) {
-  HDC hdc = windowDc(hWnd);
-  if (hdc && takeErase(hWnd)) SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
-  return hdc;
-}
-void releasePaintDc(HWND hWnd, HDC hdc) { ReleaseDC(hWnd, hdc); }
-const bool kProviderSet = [] {
+HDC acquirePaintDc(HWND window, const RECT& clip) { return windowDc(window, &clip); }
+void releasePaintDc(HWND, HDC hdc) { deleteDc(hdc); }
+
+// BeginPaint's DCs are these window DCs, clipped to the update area.
+const bool g_providerInstalled = [] {
   platform::user32::setWindowDcProvider({acquirePaintDc, releasePaintDc});
   return true;
 }();

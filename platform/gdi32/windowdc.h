@@ -19,15 +19,8 @@ bool clientInRoot(HWND window, HWND& root, RECT& rect);
 // The surface of the top-level window, made or resized to its client size.
 std::shared_ptr<Bitmap> surfaceOf(HWND root, HBITMAP* handle = nullptr);
 
-// A new DC over the window's part of its surface (released with ReleaseDC).
-HDC windowDc(HWND window);
-
-// Marks the window's next BeginPaint to send WM_ERASEBKGND first: for the
-// window manager's invalidation with erase (RDW_ERASE, InvalidateRect with
-// bErase) and the painter. BeginPaint leaves the update region to the window
-// manager, which validates the window when its WM_PAINT returns.
-void markForErase(HWND window);
-// Whether the window was marked, the mark taken away.
-bool takeErase(HWND window);
+// A new DC over the window's part of its surface (released with ReleaseDC),
+// further clipped to clip (client coordinates) when given.
+HDC windowDc(HWND window, const RECT* clip = nullptr);
 
 }  // namespace platform::gdi

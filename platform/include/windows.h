@@ -9,7 +9,7 @@
 #include <win/advapi32.h>
 #include <win/crt.h>
 #include <win/user32.h>
-#include <win/controls.h>
-#include <wingdi.h>
 #include <win/actctx.h>
 #include <win/shell.h>
+#include <win/controls.h>
+#include <wingdi.h>

@@ -58,7 +58,7 @@ HWND sibling(WindowState& state, const Window& window, UINT cmd) {
   }
 }
 
-bool classLong(HWND hWnd, int nIndex, ULONG_PTR& out) {
+bool classLong(HWND hWnd, int nIndex, bool wide, ULONG_PTR& out) {
   WindowState& state = windowState();
   Lock lock(state.lock);
   std::shared_ptr<Window> window = findWindow(state, hWnd);
@@ -73,10 +73,15 @@ bool classLong(HWND hWnd, int nIndex, ULONG_PTR& out) {
     case GCW_ATOM:
       out = window->cls->atom;
       return true;
+    case GCLP_WNDPROC:
+      if (!wide) break;
+      out = reinterpret_cast<ULONG_PTR>(window->cls->proc);
+      return true;
     default:
-      SetLastError(ERROR_INVALID_INDEX);
-      return false;
+      break;
   }
+  SetLastError(ERROR_INVALID_INDEX);
+  return false;
 }
 
 }  // namespace
@@ -151,13 +156,13 @@ extern "C" HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
 extern "C" DWORD WINAPI GetClassLongW(HWND hWnd, int nIndex) {
   return guarded<DWORD>(0, [&]() -> DWORD {
     ULONG_PTR value = 0;
-    return classLong(hWnd, nIndex, value) ? static_cast<DWORD>(value) : 0;
+    return classLong(hWnd, nIndex, false, value) ? static_cast<DWORD>(value) : 0;
   });
 }
 
 extern "C" ULONG_PTR WINAPI GetClassLongPtrW(HWND hWnd, int nIndex) {
   return guarded<ULONG_PTR>(0, [&]() -> ULONG_PTR {
     ULONG_PTR value = 0;
-    return classLong(hWnd, nIndex, value) ? value : 0;
+    return classLong(hWnd, nIndex, true, value) ? value : 0;
   });
 }

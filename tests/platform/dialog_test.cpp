@@ -139,6 +139,36 @@ TEST_F(DialogTest, ANestedSendInsideTheDialogProcOverwritesTheSlot) {
   EXPECT_EQ(SendMessageW(hDlg, WM_APP, 0, 0), 11);
 }
 
+// An item that notifies its dialog from inside its own handling; the
+// dialog answers by sending back to the item before the notice returns.
+LRESULT CALLBACK notifyingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) {
+    log().push_back({"item", WM_APP, 0});
+    SendMessageW(GetParent(hWnd), WM_COMMAND, MAKELONG(GetDlgCtrlID(hWnd), 0x0400), reinterpret_cast<LPARAM>(hWnd));
+    log().push_back({"item", WM_APP + 1, 0});
+    return 0;
+  }
+  return itemProc(hWnd, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, SendsAreSynchronousAndReEntrant) {
+  HWND hDlg = create({{5}});
+  HWND item = GetDlgItem(hDlg, 5);
+  SetWindowLongPtrW(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(notifyingProc));
+  dialogHandler() = [](HWND, UINT message, WPARAM, LPARAM lParam) -> INT_PTR {
+    if (message == WM_COMMAND) SendMessageW(reinterpret_cast<HWND>(lParam), kSetCheck, BST_CHECKED, 0);
+    return FALSE;
+  };
+  log().clear();
+  SendMessageW(item, WM_APP, 0, 0);
+  std::vector<Seen> expected = {{"item", WM_APP, 0},
+                                {"dlg", WM_COMMAND, MAKELONG(5, 0x0400)},
+                                {"item5", kSetCheck, 0},
+                                {"item", WM_APP + 1, 0}};
+  EXPECT_EQ(log(), expected);
+  EXPECT_EQ(IsDlgButtonChecked(hDlg, 5), static_cast<UINT>(BST_CHECKED));
+}
+
 TEST_F(DialogTest, CheckRadioButtonChecksOneAndClearsTheRange) {
   HWND hDlg = create({{10}, {11}, {12}, {13}});
   CheckDlgButton(hDlg, 13, BST_CHECKED);

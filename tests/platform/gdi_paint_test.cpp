@@ -68,7 +68,7 @@ LRESULT CALLBACK redPictureProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcW(h, m, w, l);
 }
 
-class WindowPaintTest : public GdiTest {
+class PainterTest : public GdiTest {
  protected:
   void SetUp() override {
     answers().clear();
@@ -120,7 +120,7 @@ TEST_F(GdiTest, APngFileHoldsTheBitmapsPixels) {
   EXPECT_FALSE(sim::writePng(nullptr, path));
 }
 
-TEST_F(WindowPaintTest, TheDialogFaceIsButtonFaceAndUnknownClassesGetAFrame) {
+TEST_F(PainterTest, TheDialogFaceIsButtonFaceAndUnknownClassesGetAFrame) {
   HWND dlg = dialog(20, 10);
   child(dlg, u"KalpUnknown", u"", 0, {2, 2, 8, 8});
   Pixels pixels = paintedPixels(dlg);
@@ -133,7 +133,7 @@ TEST_F(WindowPaintTest, TheDialogFaceIsButtonFaceAndUnknownClassesGetAFrame) {
   EXPECT_EQ(pixels[9 * 20 + 19], face);
 }
 
-TEST_F(WindowPaintTest, AWindowWithItsOwnPaintDrawsThroughBeginPaint) {
+TEST_F(PainterTest, AWindowWithItsOwnPaintDrawsThroughBeginPaint) {
   HWND dlg = dialog(10, 10);
   child(dlg, u"KalpPicture", u"", 0, {4, 4, 6, 6});
   HWND hidden = child(dlg, u"KalpPicture", u"", 0, {0, 0, 2, 2});
@@ -146,7 +146,7 @@ TEST_F(WindowPaintTest, AWindowWithItsOwnPaintDrawsThroughBeginPaint) {
   EXPECT_EQ(pixels[0], GetSysColor(COLOR_BTNFACE));
 }
 
-TEST_F(WindowPaintTest, APasswordEditShowsMasks) {
+TEST_F(PainterTest, APasswordEditShowsMasks) {
   HWND dlg = dialog(60, 40);
   HWND secret = child(dlg, u"Edit", u"ab12", ES_PASSWORD, {0, 0, 60, 20});
   ASSERT_NE(secret, nullptr);
@@ -163,7 +163,7 @@ TEST_F(WindowPaintTest, APasswordEditShowsMasks) {
   EXPECT_FALSE(std::equal(pixels.begin(), pixels.begin() + 60 * 20, pixels.begin() + 60 * 20));
 }
 
-TEST_F(WindowPaintTest, AnOwnerDrawnComboIsDrawnByItsParent) {
+TEST_F(PainterTest, AnOwnerDrawnComboIsDrawnByItsParent) {
   struct Case {
     DWORD style;
     UINT state;

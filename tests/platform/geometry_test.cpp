@@ -172,6 +172,8 @@ TEST_F(DialogTest, ClassLongsGiveTheClassStyle) {
   EXPECT_EQ(GetClassLongW(hWnd, GCL_STYLE), static_cast<DWORD>(wc.style));
   EXPECT_EQ(GetClassLongW(hWnd, GCL_CBWNDEXTRA), 8u);
   EXPECT_EQ(GetClassLongPtrW(hWnd, GCW_ATOM), atom);
+  EXPECT_EQ(GetClassLongPtrW(hWnd, GCLP_WNDPROC), reinterpret_cast<ULONG_PTR>(&DefWindowProcW));
+  EXPECT_EQ(GetClassLongW(hWnd, GCLP_WNDPROC), 0u);
   SetLastError(0);
   EXPECT_EQ(GetClassLongW(hWnd, -99), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));

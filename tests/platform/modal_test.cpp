@@ -1,7 +1,10 @@
 // Modal dialogs run from scripts: the result, the owner disabled for the
 // run, the records of open and end, nesting, and scripts that leave their
 // dialog open (a diagnostic and -1, never a wait).
+#include <sim/modules.h>
+
 #include "dialog_fixture.h"
+#include "tests/fixtures/fixture_ok.h"
 
 namespace {
 
@@ -155,6 +158,62 @@ TEST_F(DialogTest, ResetDropsScriptsAndEvents) {
   sim::Machine::reset();
   EXPECT_EQ(sim::unusedDialogScripts(), 0u);
   EXPECT_TRUE(sim::dialogEvents().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dialogtest;
+
+// The fixture module's dialog 600, its item classes registered as local
+// classes of the module.
+class ResourceDialogTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    ASSERT_TRUE(sim::installModule("fixture_ok.dll")) << "not built in " << sim::builtModuleDir();
+    module = LoadLibraryW(u"fixture_ok.dll");
+    ASSERT_NE(module, nullptr);
+    for (LPCWSTR name : {u"Static", u"Edit", u"msctls_updown32", u"ComboBox", u"Button"}) {
+      WNDCLASSEXW wc = {};
+      wc.cbSize = sizeof wc;
+      wc.lpfnWndProc = itemProc;
+      wc.hInstance = module;
+      wc.lpszClassName = name;
+      ASSERT_NE(RegisterClassExW(&wc), 0);
+    }
+  }
+  HMODULE module = nullptr;
+};
+
+TEST_F(ResourceDialogTest, AModalDialogFromTheModuleEndsByItsDefaultButton) {
+  dialogHandler() = [](HWND hDlg, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) EndDialog(hDlg, 2);
+    return FALSE;
+  };
+  sim::scriptDialog(fixture::kIdDialog, [](HWND hDlg) {
+    EXPECT_EQ(GetWindowContextHelpId(GetDlgItem(hDlg, 1002)), 77u);
+    EXPECT_NE(GetDlgItem(hDlg, 70000), nullptr);
+    WCHAR caption[32] = {};
+    GetWindowTextW(hDlg, caption, 32);
+    EXPECT_EQ(std::u16string(caption), u"Fixture dialog");
+    EXPECT_TRUE(sim::pressEnter(hDlg));
+  });
+  EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(fixture::kIdDialog), nullptr, recordingDialogProc, 0), 2);
+  std::vector<sim::DialogEvent> events = sim::dialogEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].templateId, fixture::kIdDialog);
+  EXPECT_EQ(events[1].templateId, fixture::kIdDialog);
+  EXPECT_EQ(events[1].result, 2);
+}
+
+TEST_F(ResourceDialogTest, ADamagedTemplateMakesNoDialog) {
+  SetLastError(0);
+  EXPECT_EQ(CreateDialogParamW(module, MAKEINTRESOURCEW(fixture::kIdDialogTruncated), nullptr, recordingDialogProc, 0),
+            nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_TRUE(log().empty());
 }
 
 }  // namespace

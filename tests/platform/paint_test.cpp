@@ -150,7 +150,7 @@ TEST_F(PaintTest, UpdateWindowPaintsAtOnceAndValidatesAWindowThatDoesNotPaint) {
 }
 
 TEST_F(PaintTest, WithoutAWindowDcBeginPaintGivesNoDcButValidates) {
-  // gdi32 installs its provider as the platform loads: taken away for this case.
+  // gdi32 provides window DCs: taken away for this case.
   const platform::user32::WindowDcProvider gdi = platform::user32::windowDcProvider();
   platform::user32::setWindowDcProvider({});
   InvalidateRect(inner, nullptr, FALSE);
@@ -160,15 +160,6 @@ TEST_F(PaintTest, WithoutAWindowDcBeginPaintGivesNoDcButValidates) {
   RECT rc;
   EXPECT_FALSE(GetUpdateRect(inner, &rc, FALSE));
   platform::user32::setWindowDcProvider(gdi);
-}
-
-TEST_F(PaintTest, WithGdisWindowDcsBeginPaintGivesADcAndValidates) {
-  InvalidateRect(inner, nullptr, FALSE);
-  PAINTSTRUCT ps;
-  EXPECT_NE(BeginPaint(inner, &ps), nullptr);
-  EXPECT_TRUE(EndPaint(inner, &ps));
-  RECT rc;
-  EXPECT_FALSE(GetUpdateRect(inner, &rc, FALSE));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-// gdi32 and user32: fonts and text, window painting and user32's drawing
+// gdi32 and user32: fonts and text, window DCs and user32's drawing
 // helpers (part of <wingdi.h>, which includes it).
 #pragma once
 
 #include <wingdi.h>
-#include <win/window.h>
 
 // Fonts
 #define LF_FACESIZE 32
@@ -98,9 +97,6 @@ typedef struct tagTEXTMETRICW {
 #define TA_BOTTOM 8
 #define TA_BASELINE 24
 
-// Window painting
-// PAINTSTRUCT is the window manager's (win/window.h).
-
 // DrawIconEx
 #define DI_MASK 0x0001
 #define DI_IMAGE 0x0002
@@ -137,13 +133,10 @@ DWORD WINAPI GetSysColor(int nIndex);
 HBRUSH WINAPI GetSysColorBrush(int nIndex);
 
 // ---- window DCs: drawing onto the window's own surface (its top-level
-// window's pixels), offset to and clipped by its client area.
+// window's pixels), offset to and clipped by its client area. BeginPaint
+// (user32) hands out the same DCs.
 HDC WINAPI GetDC(HWND hWnd);
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
-// A window DC with rcPaint the client area; fErase TRUE when the window was
-// marked for erasing and WM_ERASEBKGND answered 0.
-HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
-BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 
 // ---- fonts and text, drawn with FreeType over the machine's font. Metrics
 // are the font's at its pixel height: tmHeight is the cell height.

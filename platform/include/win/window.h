@@ -148,6 +148,7 @@ static_assert(DWLP_DLGPROC == 8 && DWLP_USER == 16 && DWLP_USER + sizeof(LONG_PT
 
 // Class longs
 #define GCL_CBWNDEXTRA (-18)
+#define GCLP_WNDPROC (-24)
 #define GCL_STYLE (-26)
 #define GCW_ATOM (-32)
 
@@ -433,7 +434,8 @@ BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lPa
 HWND WINAPI FindWindowExW(HWND hWndParent, HWND hWndChildAfter, LPCWSTR lpszClass, LPCWSTR lpszWindow);
 // Siblings in creation order, GW_OWNER and GW_CHILD (the first child).
 HWND WINAPI GetWindow(HWND hWnd, UINT uCmd);
-// GCL_STYLE, GCL_CBWNDEXTRA and GCW_ATOM; else ERROR_INVALID_INDEX.
+// GCL_STYLE, GCL_CBWNDEXTRA, GCW_ATOM and (pointer form only) GCLP_WNDPROC;
+// else ERROR_INVALID_INDEX.
 DWORD WINAPI GetClassLongW(HWND hWnd, int nIndex);
 ULONG_PTR WINAPI GetClassLongPtrW(HWND hWnd, int nIndex);
 
