@@ -126,3 +126,36 @@ TEST(PrefsScript, TheFirstBadLineRefusesTheWholeScriptNamingIt) {
 
 }  // namespace
 }  // namespace drvhost
+
+namespace drvhost {
+namespace {
+
+struct ShownCase {
+  const char* line;
+  const char* shown;
+};
+
+const ShownCase kShown[] = {
+    {"type 10101 1234", "type 10101 ****"},
+    {"  paste 10101 secret words ", "paste 10101 ****"},
+    {"type 10101", "type 10101"},
+    {"type x1 1234", "type x1 ****"},
+    {"pick 10902 #2", "pick 10902 #2"},
+};
+
+TEST(PrefsScript, WhatTypeAndPasteWouldEnterIsNeverShown) {
+  for (const ShownCase& c : kShown) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ScriptReader::shown(c.line), c.shown);
+  }
+  std::string error;
+  auto action = ScriptReader().readLine("type 10101 1234", 1, error);
+  ASSERT_TRUE(action) << error;
+  EXPECT_EQ(action->source, "type 10101 ****");
+  EXPECT_EQ(action->text, "1234");
+  EXPECT_FALSE(ScriptReader().read("click 1\ntype 1x 9876\n", error));
+  EXPECT_EQ(error, "line 2 \"type 1x ****\": \"1x\" is no control id");
+}
+
+}  // namespace
+}  // namespace drvhost

@@ -138,13 +138,22 @@ bool ScriptReader::readArguments(ScriptAction& action, std::string_view rest, st
   return false;
 }
 
+std::string ScriptReader::shown(std::string_view line) {
+  std::string_view rest = trim(line);
+  const std::string_view verb = split(rest);
+  if (verb != "type" && verb != "paste") return std::string(trim(line));
+  const std::string_view id = split(rest);
+  std::string out = std::string(verb) + (id.empty() ? "" : " " + std::string(id));
+  return rest.empty() ? out : out + " ****";
+}
+
 std::optional<ScriptAction> ScriptReader::readLine(std::string_view line, int lineNumber, std::string& error) const {
   error.clear();
   std::string_view rest = trim(line);
   if (rest.empty() || rest.front() == '#') return std::nullopt;
   ScriptAction action;
   action.line = lineNumber;
-  action.source = std::string(rest);
+  action.source = shown(rest);
   const std::string_view verb = split(rest);
   const Verb* found = nullptr;
   for (const Verb& v : kVerbs) {
@@ -172,7 +181,7 @@ std::optional<std::vector<ScriptAction>> ScriptReader::read(std::string_view scr
     if (action) {
       actions.push_back(std::move(*action));
     } else if (!problem.empty()) {
-      error = "line " + std::to_string(lineNumber) + " \"" + std::string(trim(line)) + "\": " + problem;
+      error = "line " + std::to_string(lineNumber) + " \"" + shown(line) + "\": " + problem;
       return std::nullopt;
     }
   }

@@ -54,6 +54,9 @@ class ScriptReader {
   // One line (without its line break); nullopt for a blank or comment line
   // or, with the reason in error, for a bad one.
   std::optional<ScriptAction> readLine(std::string_view line, int number, std::string& error) const;
+  // A line as messages name it: what type and paste would enter, which may
+  // be a password or PIN, as "****".
+  static std::string shown(std::string_view line);
 
  private:
   bool readArguments(ScriptAction& action, std::string_view rest, std::string& error) const;
