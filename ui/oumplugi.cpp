@@ -12,7 +12,10 @@
 #include "ui/coreuihelperproxy.h"
 #include "ui/jobattributes.h"
 #include "ui/plugindevmode.h"
+#include "ui/pageactivation.h"
 #include "ui/printerevents.h"
+#include "ui/propertysheets.h"
+#include "ui/uicntrl.h"
 
 KALP_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved);
 
@@ -21,7 +24,11 @@ static LONG g_lServerLocks = 0;
 
 static HRESULT toResult(BOOL bDone) { return bDone ? S_OK : E_FAIL; }
 
+// The driver cannot work: an inconsistency the user reports to the service centre.
+#define IDS_INTERNAL_INCONSISTENCY 23130
+
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
+  if (dwReason == DLL_PROCESS_DETACH) releasePageActivationContext();
   return coreDllMain(hInstance, dwReason);
 }
 
@@ -134,20 +141,24 @@ STDMETHODIMP UIObject::PublishDriverInterface(IUnknown* pIUnknown) {
 
 STDMETHODIMP UIObject::CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) {
   if (!m_bUI2 || m_pCore == NULL) {
+    showMessage(NULL, MAKEINTRESOURCEW(IDS_INTERNAL_INCONSISTENCY), MB_ICONEXCLAMATION);
     return E_NOTIMPL;
   }
   return toResult(commonUIProp(dwMode, pOemCUIPParam, m_pCore));
 }
 
-// The property pages are not built yet: these answer E_NOTIMPL.
-STDMETHODIMP UIObject::DocumentPropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
-
-STDMETHODIMP UIObject::DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM) {
-  if (m_bUI2 && m_pCore == NULL) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return E_FAIL;
+STDMETHODIMP UIObject::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  if (!m_bUI2) return E_NOTIMPL;
+  if (m_pProxy == NULL && m_pCore != NULL && pPSUIInfo != NULL && pPSUIInfo->lParamInit != 0) {
+    POEMUIPSPARAM pParam = reinterpret_cast<POEMUIPSPARAM>(pPSUIInfo->lParamInit);
+    m_pProxy = CoreUIHelperProxy::create(pParam->hPrinter, m_pCore);
   }
-  return E_NOTIMPL;
+  return toResult(documentPropertySheets(pPSUIInfo, lParam, m_pProxy));
+}
+
+STDMETHODIMP UIObject::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  if (!m_bUI2) return E_NOTIMPL;
+  return toResult(devicePropertySheets(pPSUIInfo, lParam, m_pCore));
 }
 
 STDMETHODIMP UIObject::DevQueryPrintEx(POEMUIOBJ, PDEVQUERYPRINT_INFO, PDEVMODEW, PVOID) { return E_NOTIMPL; }

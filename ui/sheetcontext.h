@@ -6,6 +6,7 @@
 
 #include <compstui.h>
 #include <prcomoem.h>
+#include <printoem.h>
 #include <windows.h>
 
 class DocumentPage;
@@ -47,3 +48,18 @@ struct SheetContext {
   // The system is 5.1 or later.
   BOOL bXPOrLater;
 };
+
+// The sheet help map that every sheet takes a copy of.
+extern const DWORD kSheetHelpMap[];
+extern const DWORD kSheetHelpMapBytes;
+
+// Zeroed on the OEMUIPSPARAM's heap and kept in its pOEMUserData; NULL on failure.
+SheetContext* createSheetContext(POEMUIPSPARAM pParam);
+SheetContext* sheetContextOf(POEMUIPSPARAM pParam);
+// The feature model and the page objects deleted, the help map and the
+// context freed, pOEMUserData cleared; FALSE without a context.
+BOOL destroySheetContext(POEMUIPSPARAM pParam);
+// The sheet help map copied onto the host's heap; FALSE when out of memory.
+BOOL duplicateHelpMap(SheetContext* pContext, HANDLE hHeap);
+// A text copied onto the host's heap, cut to cchMax - 1 characters; NULL when out of memory.
+LPWSTR copySheetText(HANDLE hHeap, LPCWSTR pszText, DWORD cchMax);

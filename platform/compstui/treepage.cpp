@@ -139,6 +139,10 @@ void TreePage::showFocusedButton() {
   if (!m_hButton || !pItem || !pItem->pOptType || pItem->pOptType->Type != TVOT_PUSHBUTTON) return;
   const std::u16string name = m_model.itemName(*pItem);
   SetWindowTextW(m_hButton, name.c_str());
+  // The button is sized for its new text; a subclass may change the width.
+  RECT rc{};
+  GetClientRect(m_hButton, &rc);
+  SetWindowPos(m_hButton, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 LRESULT TreePage::onNotify(const NMHDR& header) {

@@ -17,6 +17,13 @@ using host::coreui::runPropertySheets;
 using host::coreui::SheetKind;
 using host::coreui::SheetRequest;
 
+// The plug-in's items carry their keyword behind the item's user data's size.
+struct PluginItemData {
+  DWORD dwSize;
+  LPSTR pszKeyword;
+};
+
+
 class PropertySheetHostTest : public OpenedPrinterTest {
  protected:
   std::vector<BYTE> storedDevmode() {
@@ -42,7 +49,12 @@ class PropertySheetHostTest : public OpenedPrinterTest {
   static std::string otherOption(HWND page, const std::string& keyword) {
     for (OPTITEM* item : sim::compstui::treeItems(page)) {
       const auto* data = reinterpret_cast<const USERDATA*>(item->UserData);
-      if (data && data->pKeyWordName && keyword == data->pKeyWordName) return item->Sel == 1 ? "#0" : "#1";
+      if (!data) continue;
+      // The core's record, or the plug-in's {size, keyword}.
+      const char* name = data->dwSize == sizeof(USERDATA)
+                             ? data->pKeyWordName
+                             : reinterpret_cast<const PluginItemData*>(item->UserData)->pszKeyword;
+      if (name && keyword == name) return item->Sel == 1 ? "#0" : "#1";
     }
     return "#1";
   }
@@ -124,6 +136,59 @@ TEST_F(PropertySheetHostTest, TheDocumentTreesChoiceIsStoredInTheDefaultDevmodeO
     if (ok) {
       EXPECT_NE(storedDevmode(), before);
       EXPECT_EQ(storedDevmode(), outcome->devmode);
+    } else {
+      EXPECT_EQ(storedDevmode(), before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace printer_test
+
+namespace printer_test {
+namespace {
+
+void addPluginItemReader() {
+  static const bool added = [] {
+    sim::compstui::addItemReaders(
+        [](const OPTITEM& item) -> std::string {
+          const auto* data = reinterpret_cast<const PluginItemData*>(item.UserData);
+          if (!data || data->dwSize == sizeof(USERDATA) || !data->pszKeyword) return {};
+          return data->pszKeyword;
+        },
+        nullptr);
+    return true;
+  }();
+  (void)added;
+}
+
+using PrintingPreferencesTest = PropertySheetHostTest;
+
+TEST_F(PrintingPreferencesTest, TheAdvancedTreesChangeIsStoredOnOkAndNothingOnCancel) {
+  addPluginItemReader();
+  const std::vector<BYTE> before = storedDevmode();
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    bool subclassed = false;
+    SheetRequest request{.kind = SheetKind::Document, .script = [&](HWND frame) {
+                           HWND page = treePage(frame);
+                           ASSERT_NE(page, nullptr);
+                           // The plug-in took the common UI's item button at the page's activation.
+                           HWND button = FindWindowExW(page, nullptr, u"Button", nullptr);
+                           subclassed = button && GetPropW(button, u"QvpsOldProc") != nullptr;
+                           auto action = sim::compstui::selectOption(page, "#TTOption", otherOption(page, "#TTOption"));
+                           EXPECT_TRUE(action.done) << action.refusal;
+                           EXPECT_EQ(action.answer, CPSUICB_ACTION_OPTIF_CHANGED);
+                           ok ? sim::pressOk(frame) : sim::pressCancel(frame);
+                         }};
+    std::string error;
+    auto outcome = runPropertySheets(kPrinter, request, error);
+    ASSERT_TRUE(outcome) << error;
+    EXPECT_TRUE(subclassed);
+    EXPECT_EQ(outcome->stored, ok);
+    if (ok) {
+      EXPECT_EQ(outcome->sheetResult, static_cast<DWORD>(CPSUI_OK));
+      EXPECT_NE(storedDevmode(), before);
     } else {
       EXPECT_EQ(storedDevmode(), before);
     }

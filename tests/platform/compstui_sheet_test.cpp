@@ -45,9 +45,6 @@ TEST_F(CompstuiTest, TheStartPageOpensFirstAndTheTreeAppliesOnlyOnceCreated) {
     ASSERT_TRUE(sim::sheetInfo(frame, info));
     ASSERT_EQ(info.pages.size(), 2u);
     EXPECT_EQ(info.current, 1);
-    SendMessageW(frame, PSM_CHANGED, reinterpret_cast<WPARAM>(info.pages[1].window), 0);  // Apply needs a change
-    EXPECT_TRUE(sim::pressApply(frame));
-    EXPECT_TRUE(reasonsOf(CPSUICB_REASON_APPLYNOW).empty());
     EXPECT_TRUE(sim::selectPage(frame, 0));
     EXPECT_EQ(reasonsOf(CPSUICB_REASON_SETACTIVE).size(), 1u);
     EXPECT_EQ(sim::compstui::treePages().size(), 1u);
@@ -57,6 +54,15 @@ TEST_F(CompstuiTest, TheStartPageOpensFirstAndTheTreeAppliesOnlyOnceCreated) {
     EXPECT_TRUE(sim::pressOk(frame));
     EXPECT_EQ(reasonsOf(CPSUICB_REASON_APPLYNOW).size(), 1u);
   });
+}
+
+TEST_F(CompstuiTest, ATreePageNeverShownGetsNoApplyNow) {
+  ownPage_ = true;
+  startOwn_ = true;
+  const LONG answer = runSheet([&](HWND frame, HWND) { EXPECT_TRUE(sim::pressOk(frame)); });
+  EXPECT_GE(answer, 0);
+  EXPECT_TRUE(reasonsOf(CPSUICB_REASON_SETACTIVE).empty());
+  EXPECT_TRUE(reasonsOf(CPSUICB_REASON_APPLYNOW).empty());
 }
 
 TEST_F(CompstuiTest, BadSheetCallsAreRefused) {

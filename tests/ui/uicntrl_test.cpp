@@ -8,12 +8,15 @@
 #include <sim/controls.h>
 #include <sim/ui.h>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/memory.h"
 #include "fresh_machine.h"
+#include "ui_support.h"
 #include "parts_support.h"
 #include "tests/uiframework/dialog_template.h"
 #include "ui/dialogmessage.h"
@@ -40,6 +43,8 @@ class UiFunctionsTest : public testing::Test {
   }
   static INT_PTR CALLBACK noProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
   FreshMachine machine_;
+  // Every line is logged, so that a case can look for what must never be.
+  int logged_ = (uitest::setDebugLevel(5), 0);
   std::optional<uitest::AttachedCore> core_{std::in_place};
   fwtest::DialogTemplateBuilder builder_;
 };
@@ -367,6 +372,19 @@ TEST_F(TypingTest, OnlyAChangedTextOfARuledEditIsChecked) {
   EXPECT_TRUE(limitTextByRule(dlg_, state_.rules, 10213));
   EXPECT_EQ(SendDlgItemMessageW(dlg_, 10213, EM_GETLIMITTEXT, 0, 0), 12);
   EXPECT_FALSE(limitTextByRule(dlg_, state_.rules, 10207));
+}
+
+TEST_F(TypingTest, NoTypedOrCheckedPinReachesTheLog) {
+  sim::type(GetDlgItem(dlg_, 10208), u"86429");
+  validateEditField(dlg_, getModelLibrary(), state_.rules, 10208, 23102);
+  SetDlgItemTextW(dlg_, 10208, u"864");
+  validateEditField(dlg_, getModelLibrary(), state_.rules, 10208, 23102);  // too short: explained
+  ASSERT_EQ(sim::messageBoxes().size(), 1u);
+  EXPECT_EQ(sim::messageBoxes()[0].text.find(u"864"), std::u16string::npos);
+  std::ifstream in(uitest::hostPath(sim::Machine::current().tempDir() + u"kalpuitest.dll.log"));
+  std::ostringstream log;
+  log << in.rdbuf();
+  EXPECT_EQ(log.str().find("864"), std::string::npos);
 }
 
 }  // namespace

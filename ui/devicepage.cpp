@@ -1,0 +1,5 @@
+// The Initial Settings page comes with its own page class; until then no
+// printer gets it and the device sheet has no page of the plug-in.
+#include "ui/devicepage.h"
+
+BOOL getInitialSettingsPage(HANDLE, WORD*, DLGPROC*, const DWORD*) { return FALSE; }

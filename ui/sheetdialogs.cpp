@@ -1,0 +1,19 @@
+#include "ui/sheetdialogs.h"
+
+#include "common/debuglog.h"
+#include "ui/advancedpage.h"
+#include "ui/sheetcontext.h"
+
+static const CHAR kDbgSource[] = "oumplugi";
+static const CHAR kLogNoDialog[] = "dialog %u is not built: nothing shown";
+
+void runAboutBox(HWND, SheetContext*) { DBGLOG(3, kLogNoDialog, (unsigned)ABOUT_TEMPLATE); }
+
+BOOL runMailNotifyDialog(HWND, POEMUIPSPARAM) {
+  DBGLOG(3, kLogNoDialog, (unsigned)MAIL_NOTIFY_TEMPLATE);
+  return FALSE;
+}
+
+void showAdvancedHelp(HWND hDlg, SheetContext* pContext) {
+  WinHelpW(hDlg, pContext->szHelpFile, HELP_CONTEXT, ADVANCED_HELP_CONTEXT);
+}
