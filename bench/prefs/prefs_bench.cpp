@@ -3,9 +3,12 @@
 // common property-sheet UI, as drvhost prefs opens them:
 // BM_OpenPreferences is the printer opened for its sheet and the sheet made
 // until its start page is shown (its Cancel is left out of the time);
-// BM_TreeAction is one user action on the start page, an option picked in
-// the tree, with the refresh the posted messages bring.
+// BM_TreeAction is one user action on the start page, the plug-in's Advanced
+// tree: an option of "#TTOption" picked, with the plug-in's callback (the
+// feature model's change, its rules and refresh) and the posted messages.
 #include <benchmark/benchmark.h>
+#include <compstui.h>
+#include <printoem.h>
 #include <sim/commctrl.h>
 #include <sim/compstui.h>
 #include <sim/ui.h>
@@ -22,17 +25,32 @@ using Clock = std::chrono::steady_clock;
 using host::coreui::SheetKind;
 using host::coreui::SheetRequest;
 
+// The plug-in's tree items carry their keyword behind their record's size.
+struct PluginItemData {
+  DWORD dwSize;
+  LPSTR pszKeyword;
+};
+
 bool ready(benchmark::State& state) {
   std::string error;
-  static const bool installed = printbench::installPrinter(error);
+  static const bool installed = [&] {
+    sim::compstui::addItemReaders(
+        [](const OPTITEM& item) -> std::string {
+          const auto* data = reinterpret_cast<const PluginItemData*>(item.UserData);
+          if (!data || data->dwSize == sizeof(USERDATA) || !data->pszKeyword) return {};
+          return data->pszKeyword;
+        },
+        nullptr);
+    return printbench::installPrinter(error);
+  }();
   if (!installed) state.SkipWithError(error.c_str());
   return installed;
 }
 
-// The plug-in adds no document page yet: the core's own document tree is the
-// sheet's page, as drvhost prefs shows it then.
+// The printing preferences as the plug-in builds them: its Advanced page is
+// the start page while the document pages are not there.
 SheetRequest documentSheet(std::function<void(HWND)> script) {
-  return SheetRequest{.kind = SheetKind::Document, .script = std::move(script), .documentTree = true};
+  return SheetRequest{.kind = SheetKind::Document, .script = std::move(script)};
 }
 
 HWND startPage(HWND frame) {
@@ -76,7 +94,7 @@ void BM_TreeAction(benchmark::State& state) {
         static const char* const kOptions[] = {"#0", "#1"};
         size_t n = 0;
         for (auto _ : state) {
-          if (!sim::compstui::selectOption(page, "MediaType", kOptions[n++ % 2]).done) {
+          if (!sim::compstui::selectOption(page, "#TTOption", kOptions[n++ % 2]).done) {
             state.SkipWithError("the option was refused");
             break;
           }

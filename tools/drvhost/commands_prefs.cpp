@@ -80,18 +80,39 @@ bool imageFolder(const std::filesystem::path& dir, std::string& error) {
   return false;
 }
 
-// The core's tree items list their feature's options in the model's order:
-// a tree line may name an option by its keyword.
-void readOptionKeywords(const host::coreui::PpdModel& model) {
+// The plug-in's tree items carry their keyword behind their record's size.
+struct PluginItemData {
+  DWORD dwSize;
+  LPSTR pszKeyword;
+};
+
+// The keyword of a core's or the plug-in's tree item; NULL when it has none.
+const char* itemKeyword(const OPTITEM& item) {
+  const auto* data = reinterpret_cast<const USERDATA*>(item.UserData);
+  if (!data) return nullptr;
+  if (data->dwSize == sizeof(USERDATA)) return data->pKeyWordName;
+  return reinterpret_cast<const PluginItemData*>(item.UserData)->pszKeyword;
+}
+
+// Tree lines name items by their keyword and may name options by theirs: a
+// feature's options stand in the model's order.
+void readTreeKeywords(const host::coreui::PpdModel& model) {
   static const host::coreui::PpdModel* current = nullptr;
   static const bool added = [] {
-    sim::compstui::addItemReaders(nullptr, [](const OPTITEM& item, std::string_view option) -> int {
-      const auto* data = reinterpret_cast<const USERDATA*>(item.UserData);
-      if (!current || !data || data->dwSize != sizeof(USERDATA) || !data->pKeyWordName) return -1;
-      const host::coreui::FeatureInfo* feature = current->feature(data->pKeyWordName);
-      if (!feature || !item.pOptType || item.pOptType->Count != feature->options.size()) return -1;
-      return feature->indexOf(option);
-    });
+    sim::compstui::addItemReaders(
+        [](const OPTITEM& item) -> std::string {
+          const auto* data = reinterpret_cast<const USERDATA*>(item.UserData);
+          if (!data || data->dwSize == sizeof(USERDATA)) return {};  // the core's: the host reads them
+          const char* keyword = itemKeyword(item);
+          return keyword ? keyword : "";
+        },
+        [](const OPTITEM& item, std::string_view option) -> int {
+          const char* keyword = itemKeyword(item);
+          if (!current || !keyword) return -1;
+          const host::coreui::FeatureInfo* feature = current->feature(keyword);
+          if (!feature || !item.pOptType || item.pOptType->Count != feature->options.size()) return -1;
+          return feature->indexOf(option);
+        });
     return true;
   }();
   (void)added;
@@ -127,7 +148,7 @@ int printingPreferences(const Invocation& call) {
   sim::setAdministrator(true);
   auto ui = host::coreui::PrinterUI::open(printer, error);
   if (!ui) return fail(error);
-  readOptionKeywords(ui->model());
+  readTreeKeywords(ui->model());
   auto baseline = PrefsChanges::take(*ui, nullptr, error);
   if (!baseline) return fail(error);
   PrefsPictures pictures(request->imageDir);

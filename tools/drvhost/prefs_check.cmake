@@ -53,9 +53,9 @@ function(expect_refused name lines wanted)
   expect_unchanged("${before}" "prefs ${name}")
 endfunction()
 
-function(media_type var)
+function(tt_option var)
   run_drvhost(0 defaults P)
-  string(REGEX MATCH "\nMediaType=[^\n]*" line "\n${out}")
+  string(REGEX MATCH "\n#TTOption=[^\n]*" line "\n${out}")
   set(${var} "${line}" PARENT_SCOPE)
 endfunction()
 
@@ -64,17 +64,21 @@ run_drvhost(0 install P)
 # Without a script: the pages, the start page's controls, then Cancel.
 file(READ ${STATE}/registry.reg before)
 run_drvhost(0 prefs P)
-expect_text("${out}" "page 0 \"Advanced\" start\n")
+# The plug-in's Advanced page (its title is the model's Japanese text).
+expect_text("${out}" "page 0 \"詳細設定\" start\n")
 expect_text("${out}" " SysTreeView32 enabled visible - \"\"\n")
 expect_unchanged("${before}" "prefs without a script")
 run_drvhost(0 prefs P --printer)
 expect_text("${out}" "page 0 \"Device Settings\" start\n")
 
 # Cancel stores nothing.
-media_type(start)
-run_prefs(0 cancel "tree MediaType Recycled\ncancel\n")
-expect_no_text("${out}" "MediaType=")
-media_type(now)
+tt_option(start)
+if(NOT start STREQUAL "\n#TTOption=SubDev")
+  message(FATAL_ERROR "unexpected default: ${start}")
+endif()
+run_prefs(0 cancel "tree #TTOption #1\ncancel\n")
+expect_no_text("${out}" "#TTOption=")
+tt_option(now)
 if(NOT now STREQUAL start)
   message(FATAL_ERROR "Cancel stored a change: ${start} -> ${now}")
 endif()
@@ -86,10 +90,10 @@ expect_text("${out}" " SysTreeView32 enabled visible - \"\"\n")
 expect_unchanged("${before}" "prefs ending open")
 
 # OK stores the tree's choice and prints it as defaults does.
-run_prefs(0 ok "tree MediaType Recycled\nok\n")
-expect_text("${out}" "MediaType=Recycled\n")
-media_type(now)
-if(NOT now STREQUAL "\nMediaType=Recycled")
+run_prefs(0 ok "tree #TTOption #1\nok\n")
+expect_text("${out}" "#TTOption=DownloadSoft\n")
+tt_option(now)
+if(NOT now STREQUAL "\n#TTOption=DownloadSoft")
   message(FATAL_ERROR "OK did not store the tree's choice: ${now}")
 endif()
 
@@ -103,13 +107,14 @@ expect_text("${out}" "TVHardDisk=True\n")
 
 # Refused lines: a bad line before anything opens, an unknown item, an
 # unknown control, a disabled Apply, a line after the sheet ended.
-expect_refused(bad "tree MediaType Plain\nspin 1 up\nok\n" "line 2 \"spin 1 up\": the steps are +N or -N")
+expect_refused(bad "tree #TTOption #1\nspin 1 up\nok\n" "line 2 \"spin 1 up\": the steps are +N or -N")
 expect_refused(item "tree Nope Plain\nok\n" "line 1 \"tree Nope Plain\": no item \"Nope\"")
-expect_refused(option "tree MediaType Plain\ntree MediaType Cardboard\nok\n"
-  "line 2 \"tree MediaType Cardboard\": ")
-expect_refused(control "tree MediaType Plain\nclick 4711\nok\n" "line 2 \"click 4711\": no control 4711 in the dialog")
+expect_refused(option "tree #TTOption #1\ntree #TTOption Cardboard\nok\n"
+  "line 2 \"tree #TTOption Cardboard\": no option \"Cardboard\"")
+expect_refused(hidden "tree MediaType #1\nok\n" "line 1 \"tree MediaType #1\": the item is not shown")
+expect_refused(control "tree #TTOption #1\nclick 4711\nok\n" "line 2 \"click 4711\": no control 4711 in the dialog")
 expect_refused(apply "apply\n" "line 1 \"apply\": Apply is disabled: no page changed")
-expect_refused(after "tree MediaType Plain\nok\nshow\n" "line 3 \"show\": the sheet has ended")
+expect_refused(after "tree #TTOption #1\nok\nshow\n" "line 3 \"show\": the sheet has ended")
 file(WRITE ${SCRIPTS}/missing.txt "")
 file(REMOVE ${SCRIPTS}/missing.txt)
 run_drvhost(1 prefs P --script ${SCRIPTS}/missing.txt)
