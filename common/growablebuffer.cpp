@@ -60,6 +60,11 @@ BOOL GrowableBuffer::append(const void* pBytes, DWORD cbBytes) {
   return TRUE;
 }
 
+void GrowableBuffer::clear() {
+  m_dwLength = 0;
+  if (m_pbData != NULL) m_pbData[0] = 0;
+}
+
 BOOL GrowableBuffer::appendString(LPCSTR pszText) {
   if (pszText == NULL) {
     SetLastError(ERROR_INVALID_PARAMETER);

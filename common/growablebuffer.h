@@ -23,6 +23,8 @@ class GrowableBuffer {
   // At most GROWABLE_FORMAT_BYTES - 1 characters; longer output is cut.
   BOOL appendFormat(LPCSTR pszFormat, ...);
   BOOL appendFormatV(LPCSTR pszFormat, va_list args);
+  // Length 0; the data and its capacity stay for the next appends.
+  void clear();
 
   BYTE* data() const { return m_pbData; }
   DWORD length() const { return m_dwLength; }

@@ -234,7 +234,7 @@ BOOL RenderingFunction::getIntOption(LPCSTR pszFeature, DWORD* pdwValue) {
 // PropertyHandler
 
 static const CHAR kPropertyHandlerName[] = "PropertyHandler";
-static const CHAR kPropertyLinePrefix[] = "%QVPS PROPERTY ";
+static constexpr CHAR kPropertyLinePrefix[] = "%QVPS PROPERTY ";
 static const CHAR kPropertyLineFormat[] = "%%QVPS PROPERTY owner=%s name=%s type=%s size=%d data=";
 static const CHAR kPropertyTypeBinary[] = "BINARY";
 // The fields in the order the line carries them, each after the one space that ends the one before.
@@ -249,6 +249,7 @@ static constexpr CHAR kHexDigits[] = "0123456789ABCDEF";
 #define HEX_NONE 0xFF
 
 static_assert(sizeof(kPropertyLinePrefix) - 1 == PROPERTY_LINE_PREFIX_BYTES, "prefix of 15 bytes");
+static_assert(kPropertyLinePrefix[0] == PROPERTY_LINE_FIRST_BYTE, "the byte a property line starts with");
 
 struct HexValueTable {
   BYTE abValue[256];

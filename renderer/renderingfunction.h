@@ -103,6 +103,7 @@ class RenderingFunction {
 
 // "%QVPS PROPERTY " and the field texts of a property line.
 #define PROPERTY_LINE_PREFIX_BYTES 15
+#define PROPERTY_LINE_FIRST_BYTE '%'
 #define PROPERTY_TEXT_CHARS 80
 #define PROPERTY_TEXT_BYTES (PROPERTY_TEXT_CHARS + 1)
 // A line's bytes besides its hexadecimal digits, with room to spare.

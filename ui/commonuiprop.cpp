@@ -8,7 +8,9 @@
 #include "common/debuglog.h"
 #include "common/memory.h"
 #include "common/ppdlookup.h"
+#include "ui/devicepage.h"
 #include "ui/driveritemstore.h"
+#include "ui/userpapersize.h"
 
 static const CHAR kDbgSource[] = "oumplugi";
 static const CHAR kLogBadCall[] = "CommonUIProp: mode %lu refused";
@@ -39,8 +41,7 @@ void hideDriverItems(LPCWSTR pszName, DWORD cItems, POPTITEM pItems) {
   for (++dw; dw < cItems && pItems[dw].Level > bLevel; ++dw) pItems[dw].Flags |= OPTIF_HIDE;
 }
 
-// The document tree wants no user paper-size item until that item is built.
-static DWORD countUserSizeItems(OemTreeData*) { return 0; }
+static OemDevmode* privateDevmode(POEMCUIPPARAM pParam) { return static_cast<OemDevmode*>(pParam->pOEMDM); }
 
 static BOOL firstPass(DWORD dwMode, POEMCUIPPARAM pParam, IPrintCoreUI2* pCore) {
   void* pv = NULL;
@@ -52,7 +53,8 @@ static BOOL firstPass(DWORD dwMode, POEMCUIPPARAM pParam, IPrintCoreUI2* pCore) 
   pParam->cOEMOptItems = 0;
   if (dwMode == OEMCUIP_DOCPROP) {
     pParam->OEMCUIPCallback = documentTreeCallback;
-    pParam->cOEMOptItems = countUserSizeItems(pData);
+    pParam->cOEMOptItems = countUserSizeItems(pParam->hPrinter, pCore, pParam->poemuiobj, privateDevmode(pParam),
+                                              &pData->dwFlags);
   } else {
     pParam->OEMCUIPCallback = printerTreeCallback;
   }
@@ -67,9 +69,12 @@ BOOL commonUIProp(DWORD dwMode, POEMCUIPPARAM pParam, IPrintCoreUI2* pCore) {
   }
   if (pParam->pOEMOptItems == NULL) return firstPass(dwMode, pParam, pCore);
   DriverItemStore::remember(pParam);
-  if (dwMode == OEMCUIP_PRNPROP) {
-    hideDriverItems((LPCWSTR)(ULONG_PTR)IDS_DRIVER_FORM_TRAY_TABLE, pParam->cDrvOptItems, pParam->pDrvOptItems);
+  if (dwMode == OEMCUIP_DOCPROP) {
+    const OemTreeData* pData = static_cast<const OemTreeData*>(pParam->pOEMUserData);
+    const DWORD dwFlags = pData != NULL ? pData->dwFlags : 0;
+    return fillUserSizeItem(pParam, getModelLibrary(), dwFlags, pParam->cOEMOptItems, pParam->pOEMOptItems);
   }
+  hideDriverItems((LPCWSTR)(ULONG_PTR)IDS_DRIVER_FORM_TRAY_TABLE, pParam->cDrvOptItems, pParam->pDrvOptItems);
   return TRUE;
 }
 
@@ -104,12 +109,22 @@ LONG APIENTRY documentTreeCallback(PCPSUICBPARAM pCallbackParam, POEMCUIPPARAM p
   if (pCallbackParam == NULL || pParam == NULL || pParam->pOEMUserData == NULL) return CPSUICB_ACTION_NONE;
   OemTreeData* pData = static_cast<OemTreeData*>(pParam->pOEMUserData);
   switch (pCallbackParam->Reason) {
+    case CPSUICB_REASON_SEL_CHANGED:
+      updateUserSizeItem(pParam->hPrinter, pData->pCore, pParam->poemuiobj, privateDevmode(pParam), 1,
+                         pCallbackParam->pCurItem, pParam->cOEMOptItems, pParam->pOEMOptItems);
+      return CPSUICB_ACTION_NONE;
     case CPSUICB_REASON_EXTPUSH:
-      return isCustomSizeReset(pCallbackParam->pCurItem) ? CPSUICB_ACTION_OPTIF_CHANGED : CPSUICB_ACTION_NONE;
+      if (!isCustomSizeReset(pCallbackParam->pCurItem)) return CPSUICB_ACTION_NONE;
+      resetUserSizeItem(privateDevmode(pParam), pParam->cOEMOptItems, pParam->pOEMOptItems);
+      return CPSUICB_ACTION_OPTIF_CHANGED;
     case CPSUICB_REASON_APPLYNOW:
+      applyUserSize(pParam->hPrinter, pData->pCore, pParam->poemuiobj, privateDevmode(pParam), pParam->cOEMOptItems,
+                    pParam->pOEMOptItems);
       return CPSUICB_ACTION_ITEMS_APPLIED;
     case CPSUICB_REASON_ITEMS_REVERTED:
       restoreHiddenSelections(pData, pParam);
+      updateUserSizeItem(pParam->hPrinter, pData->pCore, pParam->poemuiobj, privateDevmode(pParam),
+                         pParam->cDrvOptItems, pParam->pDrvOptItems, pParam->cOEMOptItems, pParam->pOEMOptItems);
       return CPSUICB_ACTION_OPTIF_CHANGED;
     case CPSUICB_REASON_SETACTIVE:
       saveSelections(pData, pParam);
@@ -136,9 +151,9 @@ LONG APIENTRY printerTreeCallback(PCPSUICBPARAM pCallbackParam, POEMCUIPPARAM pP
   if (pCallbackParam == NULL || pParam == NULL || pParam->pOEMUserData == NULL) return CPSUICB_ACTION_NONE;
   switch (pCallbackParam->Reason) {
     case CPSUICB_REASON_SEL_CHANGED:
-      // An installable option the Initial Settings page asks the device about
-      // changed: that page forgets the address it found (its own Part).
-      isFeatureKeywordStored(pParam->hPrinter, driverItemKeyword(pCallbackParam->pCurItem));
+      if (isFeatureKeywordStored(pParam->hPrinter, driverItemKeyword(pCallbackParam->pCurItem))) {
+        forgetDeviceAddress(pCallbackParam->hDlg);
+      }
       return CPSUICB_ACTION_OPTIF_CHANGED;
     case CPSUICB_REASON_SETACTIVE:
       return CPSUICB_ACTION_OPTIF_CHANGED;

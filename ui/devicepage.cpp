@@ -3,3 +3,6 @@
 #include "ui/devicepage.h"
 
 BOOL getInitialSettingsPage(HANDLE, WORD*, DLGPROC*, const DWORD*) { return FALSE; }
+
+// Without the page there is no address to forget.
+void forgetDeviceAddress(HWND) {}

@@ -7,6 +7,9 @@
 #include "common/pdvalue.h"
 #include "ui/documentpage.h"
 #include "ui/features.h"
+#include "ui/paperoutputpage.h"
+#include "ui/graphicspage.h"
+#include "ui/layoutpage.h"
 #include "ui/propertysheets.h"
 
 struct DocumentPageDef {
@@ -27,7 +30,12 @@ WORD paperOutputTemplate(SheetContext* pContext, HANDLE hPrinter) {
 // Where the page classes plug in: the object of one document page (on the
 // private heap, its help context from the definition); NULL while the
 // page's class is not built, and the page is then left out.
-static DocumentPage* createDocumentPage(SheetContext*, const DocumentPageDef*) { return NULL; }
+static DocumentPage* createDocumentPage(SheetContext* pContext, POEMUIPSPARAM pOwner, const DocumentPageDef* pDef) {
+  if (pDef->ppPage == &pContext->pPaperOutputPage) return new PaperOutputPage(pOwner);
+  if (pDef->ppPage == &pContext->pGraphicsPage) return new GraphicsPage(pOwner, pDef->dwHelpContext);
+  if (pDef->ppPage == &pContext->pLayoutPage) return new LayoutPage(pOwner, pDef->dwHelpContext);
+  return NULL;
+}
 
 void deleteDocumentPages(SheetContext* pContext) {
   delete pContext->pPaperOutputPage;
@@ -39,7 +47,7 @@ void deleteDocumentPages(SheetContext* pContext) {
 }
 
 static BOOL addPage(SheetContext* pContext, PROPSHEETPAGEW* pTemplate, const DocumentPageDef* pDef) {
-  DocumentPage* pPage = createDocumentPage(pContext, pDef);
+  DocumentPage* pPage = createDocumentPage(pContext, (POEMUIPSPARAM)pTemplate->lParam, pDef);
   if (pPage == NULL) return FALSE;
   *pDef->ppPage = pPage;
   PROPSHEETPAGEW page = *pTemplate;

@@ -1,13 +1,13 @@
-// The Paper/Output page's web-page button: asks the printer for its network
-// address and opens the printer's web page in the default browser.
+// EwsButton: the printer's web page, which the device query opens.
 #pragma once
 
-#include <windows.h>
+#include "ui/uibutton.h"
 
-struct OemDevmode;
+class EwsButton : public UIButton {
+ public:
+  EwsButton(const ControlDesc& desc, HWND hDlg);
+  ~EwsButton() override;
 
-#define DEVICE_REPLY_ADDRESS_BYTES 50
-
-// TRUE when an http:// URL of a valid address was handed to the shell; a
-// printer that does not answer, an empty or an unusable reply opens nothing.
-BOOL openPrinterWebPage(HWND hwndDialog, HANDLE hPrinter, const OemDevmode* pDevmode, HMODULE hModelLibrary);
+  // The device query that finds the printer's address is not built yet: FALSE.
+  BOOL onCommand(DialogMessage* pMsg) override;
+};

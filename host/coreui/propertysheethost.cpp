@@ -69,6 +69,7 @@ class SheetSession {
     return CommonPropertySheetUIW(owner, function, reinterpret_cast<LPARAM>(this), &sheetResult);
   }
   bool commit(std::string& error);
+  std::optional<std::vector<BYTE>> pending();
   void discard() { m_ui.core().settings() = m_snapshot; }
   std::vector<BYTE>& devmode() { return m_devmode; }
   const std::string& pluginFailure() const { return m_pluginFailure; }
@@ -203,7 +204,23 @@ bool SheetSession::commit(std::string& error) {
   return storeDefaultDevmode(m_ui.printer(), m_devmode, error);
 }
 
+std::optional<std::vector<BYTE>> SheetSession::pending() {
+  if (!document()) return std::nullopt;
+  if (m_tree) m_tree->takeSelections();
+  std::vector<BYTE> out = m_devmode;
+  DevmodeParts parts = partsOf(out);
+  if (!parts.pub || !parts.core) return std::nullopt;
+  writeSettings(m_ui.core().settings(), *parts.pub, *parts.core);
+  return out;
+}
+
+thread_local SheetSession* tRunning = nullptr;
+
 }  // namespace
+
+std::optional<std::vector<BYTE>> pendingDevmode() {
+  return tRunning ? tRunning->pending() : std::nullopt;
+}
 
 std::optional<std::vector<BYTE>> workingDevmode(PrinterUI& ui, std::string& error) {
   DWORD needed = 0;
@@ -223,7 +240,10 @@ std::optional<SheetOutcome> runPropertySheets(PrinterUI& ui, const SheetRequest&
   OwnerWindow made;
   HWND owner = request.owner ? request.owner : made.get();
   SheetOutcome outcome;
+  SheetSession* outer = tRunning;
+  tRunning = &session;
   outcome.result = session.run(owner, outcome.sheetResult);
+  tRunning = outer;
   if (outcome.result < 0) {
     session.discard();
     error = "CommonPropertySheetUIW: error " + std::to_string(GetLastError());

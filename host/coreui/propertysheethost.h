@@ -46,6 +46,11 @@ std::optional<SheetOutcome> runPropertySheets(PrinterUI& ui, const SheetRequest&
 std::optional<SheetOutcome> runPropertySheets(std::u16string_view printer, const SheetRequest& request,
                                               std::string& error);
 
+// While a document sheet runs on this thread: the DEVMODE it would store
+// now (the working DEVMODE with the working options written in); nullopt
+// when none runs.
+std::optional<std::vector<BYTE>> pendingDevmode();
+
 // The printer's stored default DEVMODE merged into a fresh one (its
 // defaults when none is stored): what the printing preferences open on.
 std::optional<std::vector<BYTE>> workingDevmode(PrinterUI& ui, std::string& error);

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include "user32/controlbase.h"
+
 namespace platform::comctl32 {
 
 // Registers the machine's common-control classes once (global classes of no module).
@@ -25,19 +27,21 @@ T* controlState(HWND hWnd, LPCWSTR className) {
   return static_cast<T*>(stateOf(hWnd, className));
 }
 
-// Keeps T for the window's life: made at WM_NCCREATE, deleted at WM_NCDESTROY.
+// Keeps T for the window's life: made at WM_NCCREATE, dropped at WM_NCDESTROY
+// or with the machine (a window still open when a machine goes leaks nothing).
 // Answers the state for every other message (null before or after).
 template <class T>
 T* attachState(HWND hWnd, UINT msg) {
+  auto& table = platform::user32::controlTable<T>();
   if (msg == WM_NCCREATE) {
-    T* state = new T();
+    T* state = table.make(hWnd).get();
     SetWindowLongPtrW(hWnd, kStateSlot, reinterpret_cast<LONG_PTR>(state));
     return state;
   }
   T* state = reinterpret_cast<T*>(GetWindowLongPtrW(hWnd, kStateSlot));
   if (msg == WM_NCDESTROY && state) {
     SetWindowLongPtrW(hWnd, kStateSlot, 0);
-    delete state;
+    table.drop(hWnd);
     return nullptr;
   }
   return state;

@@ -25,7 +25,9 @@
 #include <sanitizer/asan_interface.h>
 #define KALP_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define KALP_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#define KALP_CHECKED_HEAP 1
 #else
+#define KALP_CHECKED_HEAP 0
 #define KALP_POISON(p, n) ((void)(p), (void)(n))
 #define KALP_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
@@ -36,6 +38,12 @@ constexpr size_t kBlockOverhead = 16;
 // Fresh memory is not zero, so that a caller who forgets HEAP_ZERO_MEMORY sees it.
 constexpr unsigned char kFreshFill = 0xBA;
 constexpr size_t kLargest = SIZE_MAX / 4;
+// Above this a block is left as the system hands it out (no fill unless zeroed)
+// and grows through realloc, which remaps such blocks instead of copying them;
+// the sanitizer build fills and moves every block, to catch more misuse.
+constexpr size_t kLargeBlock = 256 * 1024;
+
+bool isLarge(size_t size) { return !KALP_CHECKED_HEAP && size >= kLargeBlock; }
 
 // --- faults -------------------------------------------------------------
 
@@ -85,8 +93,13 @@ struct Block {
   size_t capacity;
 };
 
-void fill(unsigned char* from, size_t count, DWORD flags) {
-  std::memset(from, (flags & HEAP_ZERO_MEMORY) ? 0 : kFreshFill, count);
+// `blockSize` is the block's whole new size: large blocks get only the zeros asked for.
+void fill(unsigned char* from, size_t count, DWORD flags, size_t blockSize) {
+  if (flags & HEAP_ZERO_MEMORY) {
+    std::memset(from, 0, count);
+  } else if (!isLarge(blockSize)) {
+    std::memset(from, kFreshFill, count);
+  }
 }
 
 class Heap {
@@ -104,7 +117,7 @@ class Heap {
     size_t capacity = capacityFor(size);
     auto* ptr = static_cast<unsigned char*>(std::malloc(capacity));
     if (!ptr) return nullptr;
-    fill(ptr, size, flags);
+    fill(ptr, size, flags, size);
     KALP_POISON(ptr + size, capacity - size);
     m_blocks.emplace(ptr, Block{size, capacity});
     m_used += size + kBlockOverhead;
@@ -125,15 +138,15 @@ class Heap {
     if (flags & HEAP_REALLOC_IN_PLACE_ONLY) return nullptr;
     if (!allocationAllowed()) return nullptr;
     size_t capacity = capacityFor(size);
-    auto* moved = static_cast<unsigned char*>(std::malloc(capacity));
-    if (!moved) return nullptr;
     size_t kept = std::min(block.size, size);
-    std::memcpy(moved, mem, kept);
-    fill(moved + kept, size - kept, flags);
+    // A refused in-place growth must really move, which realloc may not do.
+    bool remap = isLarge(size) && !g_refuseInPlaceGrowth.load();
+    auto* moved = remap ? static_cast<unsigned char*>(std::realloc(mem, capacity)) : moveBlock(mem, kept, capacity);
+    if (!moved) return nullptr;
+    fill(moved + kept, size - kept, flags, size);
     KALP_POISON(moved + size, capacity - size);
     m_used = m_used - block.size + size;
     m_blocks.erase(it);
-    std::free(mem);
     m_blocks.emplace(moved, Block{size, capacity});
     return moved;
   }
@@ -160,10 +173,18 @@ class Heap {
  private:
   bool fits(size_t used) const { return m_maximum == 0 || used <= m_maximum; }
 
+  static unsigned char* moveBlock(void* mem, size_t kept, size_t capacity) {
+    auto* moved = static_cast<unsigned char*>(std::malloc(capacity));
+    if (!moved) return nullptr;
+    std::memcpy(moved, mem, kept);
+    std::free(mem);
+    return moved;
+  }
+
   void* resizeInPlace(DWORD flags, unsigned char* mem, Block& block, size_t size) {
     if (size > block.size) {
       KALP_UNPOISON(mem + block.size, size - block.size);
-      fill(mem + block.size, size - block.size, flags);
+      fill(mem + block.size, size - block.size, flags, size);
     } else {
       KALP_POISON(mem + size, block.size - size);
     }

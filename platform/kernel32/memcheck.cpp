@@ -1,10 +1,16 @@
 // IsBadReadPtr and IsBadWritePtr over the process's own mappings: a range is
-// good when contiguous mappings with the right permission cover it.
+// good when contiguous mappings with the right permission cover it. The map
+// is kept between calls and read again only when a range is not good in it,
+// so memory mapped since the last reading is still found.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "kernel32/handles.h"
 
 namespace {
 
@@ -29,21 +35,49 @@ bool nextMapping(FILE* maps, Mapping& out) {
   return false;
 }
 
-// Without the mappings to look at, only NULL counts as bad.
-bool rangeAccessible(uintptr_t start, uintptr_t end, Access access) {
+// False when the maps file cannot be read.
+bool readMappings(std::vector<Mapping>& out) {
   FILE* maps = std::fopen("/proc/self/maps", "r");
-  if (!maps) return true;
-  uintptr_t covered = start;  // everything below is known good
+  if (!maps) return false;
+  out.clear();
   Mapping m;
-  while (covered < end && nextMapping(maps, m)) {
-    if (m.high <= covered) continue;
-    if (m.low > covered) break;  // a hole: the mappings are listed in address order
+  while (nextMapping(maps, m)) out.push_back(m);
+  std::fclose(maps);
+  return true;
+}
+
+// The mappings are listed in address order.
+bool covered(const std::vector<Mapping>& mappings, uintptr_t start, uintptr_t end, Access access) {
+  uintptr_t done = start;  // everything below is known good
+  for (const Mapping& m : mappings) {
+    if (done >= end) break;
+    if (m.high <= done) continue;
+    if (m.low > done) break;  // a hole
     bool allowed = access == Access::Read ? m.perms[0] == 'r' : m.perms[1] == 'w';
     if (!allowed) break;
-    covered = m.high;
+    done = m.high;
   }
-  std::fclose(maps);
-  return covered >= end;
+  return done >= end;
+}
+
+// The map as last read, for every machine of the process.
+struct MappingCache {
+  std::mutex lock;
+  std::vector<Mapping> mappings;
+};
+
+MappingCache& mappingCache() {
+  static platform::Immortal<MappingCache> instance;
+  return instance.get();
+}
+
+// Without the mappings to look at, only NULL counts as bad.
+bool rangeAccessible(uintptr_t start, uintptr_t end, Access access) {
+  MappingCache& cache = mappingCache();
+  std::lock_guard<std::mutex> lock(cache.lock);
+  if (covered(cache.mappings, start, end, access)) return true;
+  if (!readMappings(cache.mappings)) return true;
+  return covered(cache.mappings, start, end, access);
 }
 
 BOOL isBad(const void* lp, UINT_PTR ucb, Access access) {

@@ -6,6 +6,7 @@
 #include "internal/ansi.h"
 #include "kernel32/file.h"
 #include "winspool/port.h"
+#include "winspool/spoolfile.h"
 #include "winspool/spooler_store.h"
 #include "winspool/userprocessor.h"
 
@@ -29,16 +30,11 @@ constexpr std::u16string_view kNoDocumentName = u"No Document Name";
 // The print processor passes bytes through untouched, which is what RAW means.
 constexpr std::u16string_view kRaw = u"RAW";
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileOwner = std::unique_ptr<std::FILE, FileCloser>;
-
 struct OpenDocument {
   DWORD jobId = 0;
   std::u16string printerName;
   fs::path spoolFile;
-  FileOwner spool;
+  SpoolFile spool;
   fs::path outputFile;  // empty: the printer's port
   uint64_t bytes = 0;
   bool cancelled = false;  // AbortPrinter: the handle answers ERROR_PRINT_CANCELLED until EndDocPrinter
@@ -63,6 +59,8 @@ struct JobRuns {
   DWORD startDocError = 0;
   int startDocFailures = 0;
   SpoolWriteObserver writeObserver;
+  // The same machine's spooler, found once: every write asks it about its job.
+  SpoolerState& spooler = spoolerState();
 };
 
 JobRuns& jobRuns() { return sim::Machine::current().part<JobRuns>(); }
@@ -75,7 +73,7 @@ BOOL fail(DWORD error) {
 }
 
 void dropSpoolFile(OpenDocument& document) {
-  document.spool.reset();
+  document.spool.close();
   std::error_code ec;
   if (!document.spoolFile.empty()) fs::remove(document.spoolFile, ec);
 }
@@ -105,7 +103,7 @@ OpenDocument* documentOf(JobRuns& runs, HANDLE hPrinter) {
     return nullptr;
   }
   OpenDocument& document = it->second;
-  if (!document.cancelled && !spoolerState().updateJob(document.jobId, [](Job&) {})) {
+  if (!document.cancelled && !runs.spooler.updateJob(document.jobId, [](Job&) {})) {
     document.cancelled = true;
     dropSpoolFile(document);
   }
@@ -174,8 +172,7 @@ DWORD startDoc(HANDLE hPrinter, DWORD level, const DocRequest* request) {
     spoolerState().removeJob(jobId);
     return 0;
   }
-  document.spool.reset(std::fopen(document.spoolFile.c_str(), "wb"));
-  if (!document.spool) {
+  if (!document.spool.open(document.spoolFile)) {
     DWORD error = errorFromErrno(errno, document.spoolFile);
     spoolerState().removeJob(jobId);
     return fail(error);
@@ -187,7 +184,7 @@ DWORD startDoc(HANDLE hPrinter, DWORD level, const DocRequest* request) {
 // The job's spool file onto its port; the job leaves the queue unless the
 // printer keeps printed jobs. A port that cannot take it leaves the job in error.
 BOOL completeDocument(OpenDocument& document) {
-  bool flushed = std::fclose(document.spool.release()) == 0;
+  bool flushed = document.spool.close();
   DWORD error = ERROR_WRITE_FAULT;
   PrinterKey key;
   PrinterRecord printer;
@@ -330,8 +327,7 @@ extern "C" DWORD WINAPI StartDocPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pD
 }
 
 extern "C" BOOL WINAPI StartPagePrinter(HANDLE hPrinter) {
-  PrinterHandle handle;
-  if (!printerOfHandle(hPrinter, handle)) return FALSE;
+  if (!isPrinterHandle(hPrinter)) return FALSE;
   JobRuns& runs = jobRuns();
   std::lock_guard<std::mutex> lock(runs.lock);
   OpenDocument* document = runningDocumentOf(runs, hPrinter);
@@ -341,8 +337,7 @@ extern "C" BOOL WINAPI StartPagePrinter(HANDLE hPrinter) {
 }
 
 extern "C" BOOL WINAPI EndPagePrinter(HANDLE hPrinter) {
-  PrinterHandle handle;
-  if (!printerOfHandle(hPrinter, handle)) return FALSE;
+  if (!isPrinterHandle(hPrinter)) return FALSE;
   JobRuns& runs = jobRuns();
   std::lock_guard<std::mutex> lock(runs.lock);
   return runningDocumentOf(runs, hPrinter) != nullptr;
@@ -350,11 +345,10 @@ extern "C" BOOL WINAPI EndPagePrinter(HANDLE hPrinter) {
 
 extern "C" BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) {
   if (auto routed = userProcessorWrite(hPrinter, pBuf, cbBuf, pcWritten)) return *routed;
-  PrinterHandle handle;
-  if (!printerOfHandle(hPrinter, handle)) return FALSE;
+  JobRuns& runs = jobRuns();
+  if (!runs.spooler.hasHandle(hPrinter)) return fail(ERROR_INVALID_HANDLE);
   if (!pcWritten) return fail(RPC_X_NULL_REF_POINTER);
   *pcWritten = 0;
-  JobRuns& runs = jobRuns();
   std::lock_guard<std::mutex> lock(runs.lock);
   OpenDocument* document = runningDocumentOf(runs, hPrinter);
   if (!document) return FALSE;
@@ -364,13 +358,13 @@ extern "C" BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, L
     if (!rule->shorten) return fail(rule->error);
     take = std::min(take, rule->cbMost);
   }
-  if (take && std::fwrite(pBuf, 1, take, document->spool.get()) != take) {
+  if (take && !document->spool.write(pBuf, take)) {
     return fail(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
   }
   document->bytes += take;
   if (runs.writeObserver) runs.writeObserver(pBuf, take);
   DWORD size = static_cast<DWORD>(std::min<uint64_t>(document->bytes, std::numeric_limits<DWORD>::max()));
-  spoolerState().updateJob(document->jobId, [size](Job& job) { job.size = size; });
+  runs.spooler.updateJob(document->jobId, [size](Job& job) { job.size = size; });
   *pcWritten = take;
   return TRUE;
 }

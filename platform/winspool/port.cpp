@@ -6,6 +6,7 @@
 #include "internal/text.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,7 @@ constexpr std::u16string_view kFilePort = u"FILE:";
 constexpr std::u16string_view kSpoolFolder = u"spool\\PRINTERS\\";
 constexpr std::u16string_view kPortFolder = u"spool\\PORTS\\";
 constexpr size_t kCopyChunk = 1 << 20;
+constexpr size_t kKernelCopyChunk = size_t{1} << 30;
 
 // The machine's port settings of tests and the last completed job's bytes.
 struct PortState {
@@ -72,6 +74,29 @@ bool writeAll(int fd, const char* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return true;
+}
+
+// The whole of `in` onto the end of a regular file inside the kernel. The
+// kernel refuses such copies onto a file opened for appending, so the copy
+// goes through a second descriptor placed at the end. False with error still
+// ERROR_SUCCESS when nothing was copied and a plain copy must do it.
+bool copyInKernel(int in, int appending, const fs::path& to, DWORD& error) {
+  error = ERROR_SUCCESS;
+  struct stat target {};
+  if (fstat(appending, &target) != 0 || !S_ISREG(target.st_mode)) return false;
+  FdCloser out{open(to.c_str(), O_WRONLY | O_CLOEXEC)};
+  if (out.fd < 0 || lseek(out.fd, 0, SEEK_END) < 0) return false;
+  bool copied = false;
+  for (;;) {
+    ssize_t n = copy_file_range(in, nullptr, out.fd, nullptr, kKernelCopyChunk, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) return true;
+    if (n < 0) {
+      if (copied) error = errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
+      return false;
+    }
+    copied = true;
+  }
 }
 
 }  // namespace
@@ -134,6 +159,8 @@ bool appendFile(const fs::path& from, const fs::path& to, DWORD& error) {
     error = errno == EISDIR ? ERROR_ACCESS_DENIED : errorFromErrno(errno, to);
     return false;
   }
+  if (copyInKernel(in.fd, out.fd, to, error)) return true;
+  if (error != ERROR_SUCCESS) return false;
   // One buffer per thread for every copy: a job's delivery allocates nothing.
   static thread_local const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kCopyChunk);
   for (;;) {

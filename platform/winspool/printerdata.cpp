@@ -10,15 +10,19 @@ namespace {
 
 bool isTextType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
-std::u16string dataKeyPath(const PrinterHandle& handle) {
-  return handle.key.path + u"\\" + std::u16string(kPrinterDataKey);
+std::u16string dataKeyPath(const PrinterKey& printer) {
+  return printer.path + u"\\" + std::u16string(kPrinterDataKey);
 }
 
+// Read at every page by some callers: the handle's key alone is looked up.
 DWORD readData(HANDLE hPrinter, const std::u16string& name, DWORD& type, std::vector<BYTE>& data) {
-  PrinterHandle handle;
-  if (!printerOfHandle(hPrinter, handle)) return ERROR_INVALID_HANDLE;
+  std::optional<PrinterKey> printer = spoolerState().keyOfHandle(hPrinter);
+  if (!printer) {
+    SetLastError(ERROR_INVALID_HANDLE);  // as printerOfHandle leaves it
+    return ERROR_INVALID_HANDLE;
+  }
   RegKeyOwner key;
-  LSTATUS status = key.open(handle.key.root, dataKeyPath(handle), KEY_READ);
+  LSTATUS status = key.open(printer->root, dataKeyPath(*printer), KEY_READ);
   if (status != ERROR_SUCCESS) return ERROR_FILE_NOT_FOUND;
   return static_cast<DWORD>(key.read(name, type, data));
 }
@@ -41,7 +45,7 @@ DWORD writeData(HANDLE hPrinter, const std::u16string& name, DWORD type, const B
   RegKeyOwner printer;
   if (printer.open(handle.key.root, handle.key.path, KEY_READ) != ERROR_SUCCESS) return ERROR_INVALID_HANDLE;
   RegKeyOwner key;
-  LSTATUS status = key.create(handle.key.root, dataKeyPath(handle));
+  LSTATUS status = key.create(handle.key.root, dataKeyPath(handle.key));
   if (status != ERROR_SUCCESS) return static_cast<DWORD>(status);
   return static_cast<DWORD>(key.write(name, type, data, size));
 }
@@ -51,7 +55,7 @@ DWORD deleteData(HANDLE hPrinter, const std::u16string& name) {
   if (!printerOfHandle(hPrinter, handle)) return ERROR_INVALID_HANDLE;
   if (!canAdminister(handle)) return ERROR_ACCESS_DENIED;
   RegKeyOwner key;
-  if (key.open(handle.key.root, dataKeyPath(handle), KEY_ALL_ACCESS) != ERROR_SUCCESS) return ERROR_FILE_NOT_FOUND;
+  if (key.open(handle.key.root, dataKeyPath(handle.key), KEY_ALL_ACCESS) != ERROR_SUCCESS) return ERROR_FILE_NOT_FOUND;
   return static_cast<DWORD>(RegDeleteValueW(key.get(), name.c_str()));
 }
 

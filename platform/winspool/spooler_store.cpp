@@ -344,6 +344,18 @@ std::optional<PrinterHandle> SpoolerState::handle(HANDLE handle) const {
   return it->second;
 }
 
+std::optional<PrinterKey> SpoolerState::keyOfHandle(HANDLE handle) const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  auto it = m_handles.find(reinterpret_cast<uintptr_t>(handle));
+  if (it == m_handles.end()) return std::nullopt;
+  return it->second.key;
+}
+
+bool SpoolerState::hasHandle(HANDLE handle) const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_handles.contains(reinterpret_cast<uintptr_t>(handle));
+}
+
 DWORD SpoolerState::addJob(Job job) {
   std::lock_guard<std::mutex> lock(m_lock);
   job.id = m_nextJobId++;
@@ -418,6 +430,12 @@ bool printerOfHandle(HANDLE handle, PrinterHandle& out) {
   }
   out = std::move(*found);
   return true;
+}
+
+bool isPrinterHandle(HANDLE handle) {
+  if (spoolerState().hasHandle(handle)) return true;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return false;
 }
 
 bool canAdminister(const PrinterHandle& handle) {

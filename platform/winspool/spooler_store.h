@@ -151,6 +151,9 @@ class SpoolerState {
   HANDLE addHandle(PrinterHandle handle);
   bool closeHandle(HANDLE handle);
   std::optional<PrinterHandle> handle(HANDLE handle) const;
+  bool hasHandle(HANDLE handle) const;
+  // The printer's key of an open handle, without the rest of its record.
+  std::optional<PrinterKey> keyOfHandle(HANDLE handle) const;
 
   DWORD addJob(Job job);
   // The job with its 1-based queue position, when it is in that printer's queue.
@@ -176,6 +179,8 @@ class SpoolerState {
 
 SpoolerState& spoolerState();
 
+// Whether the handle is open, without copying its record; false with ERROR_INVALID_HANDLE.
+bool isPrinterHandle(HANDLE handle);
 // The printer behind a handle; FALSE with ERROR_INVALID_HANDLE when it names none.
 bool printerOfHandle(HANDLE handle, PrinterHandle& out);
 // Whether the handle may change the printer (administrative access).

@@ -34,9 +34,11 @@ BOOL DocumentInfo::hold(const void* pBytes, DWORD cbBytes) {
 }
 
 void DocumentInfo::emptyBuffer() {
-  if (m_pBuffer != NULL && m_pBuffer->length() == 0) return;
-  delete m_pBuffer;
-  m_pBuffer = new GrowableBuffer(DOCUMENT_BUFFER_INITIAL);
+  if (m_pBuffer != NULL) {
+    m_pBuffer->clear();
+  } else {
+    m_pBuffer = new GrowableBuffer(DOCUMENT_BUFFER_INITIAL);
+  }
 }
 
 // The driver's function of an index; our own hooks never count as the driver's.

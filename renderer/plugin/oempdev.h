@@ -73,7 +73,7 @@ class DocumentInfo {
   BOOL hold(const void* pBytes, DWORD cbBytes);
   const BYTE* heldData() const { return m_pBuffer != NULL ? m_pBuffer->data() : NULL; }
   DWORD heldLength() const { return m_pBuffer != NULL ? m_pBuffer->length() : 0; }
-  // Lets go of the held bytes and their memory.
+  // Lets go of the held bytes; their memory stays for the next document.
   void emptyBuffer();
 
   BOOL isEnded() const { return m_bEnded != 0; }

@@ -38,6 +38,10 @@ static const CHAR kInvocation[] = "Invocation";
 
 PSProcServer::PSProcServer()
     : m_bBegun(0),
+      m_bGathering(0),
+      m_bCapabilityRead(0),
+      m_dwCapability(0),
+      m_output(PSPROC_OUTPUT_BYTES),
       m_cResources(0),
       m_apszResources(),
       m_pPageState(NULL),
@@ -60,6 +64,7 @@ HRESULT PSProcServer::initialize(IRenderingSystem* pSystem) {
   if (m_pPageState == NULL) return E_FAIL;
   HRESULT hr = RenderingFunction::initialize(pSystem);
   if (FAILED(hr)) return hr;
+  m_bCapabilityRead = 0;
   if (driverHelper() == NULL || devObj() == NULL) {
     release();
     return E_FAIL;
@@ -93,34 +98,52 @@ void PSProcServer::pointAtPrivatePart() {
   }
 }
 
+void PSProcServer::put(LPCSTR pszText, DWORD cbText) {
+  if (pszText == NULL) return;
+  if (cbText == 0) cbText = (DWORD)strlen(pszText);
+  if (cbText == 0) return;
+  if (m_bGathering && m_output.append(pszText, cbText)) return;
+  // No room to gather: what is gathered goes first, so the order stays.
+  writeGathered();
+  writeSpoolText(pszText, cbText);
+}
+
+void PSProcServer::writeGathered() {
+  if (m_output.length() != 0) writeSpoolText((LPCSTR)m_output.data(), m_output.length());
+  m_output.clear();
+}
+
 void PSProcServer::listResources() {
   for (DWORD i = 0; i < m_cResources; ++i) {
-    writeSpoolString(kResourceListed);
-    writeSpoolString(m_apszResources[i]);
-    writeSpoolString(kLineEnd);
+    put(kResourceListed, 0);
+    put(m_apszResources[i], 0);
+    put(kLineEnd, 0);
   }
 }
 
 HRESULT PSProcServer::inject(DWORD dwIndex) {
   m_bBegun = 0;
+  m_bGathering = 1;
   if (dwIndex == PSINJECT_BEGINDEFAULTS || dwIndex == PSINJECT_BEGINPAGESETUP) pointAtPrivatePart();
   if (dwIndex == PSINJECT_DOCSUPPLIEDRES) {
     listResources();
-    return S_OK;
+  } else {
+    if (m_pPageState != NULL && m_pDevmodeValues != NULL) m_pPageState->dispatch(dwIndex);
+    if (dwIndex == PSINJECT_ENDPROLOG && m_cResources != 0) put(kDictionaryEnd, 0);
+    if (m_bBegun) put(kInsertEnd, 0);
   }
-  if (m_pPageState != NULL && m_pDevmodeValues != NULL) m_pPageState->dispatch(dwIndex);
-  if (dwIndex == PSINJECT_ENDPROLOG && m_cResources != 0) writeSpoolString(kDictionaryEnd);
-  if (m_bBegun) writeSpoolString(kInsertEnd);
+  m_bGathering = 0;
+  writeGathered();
   return S_OK;
 }
 
 void PSProcServer::emit(LPCSTR pszText) {
   if (pszText == NULL) return;
   if (!m_bBegun) {
-    writeSpoolString(kInsertBegin);
+    put(kInsertBegin, 0);
     m_bBegun = 1;
   }
-  writeSpoolString(pszText);
+  put(pszText, 0);
 }
 
 void PSProcServer::addResource(LPCSTR pszName, LPCSTR pszBody) {
@@ -150,7 +173,7 @@ void PSProcServer::emitPpdFeature(LPCSTR pszFeature, LPCSTR pszOption) {
   emit(pszOption);
   emit(kLineEnd);
   DWORD cbInvocation = cbNeeded < sizeof(achInvocation) ? cbNeeded : (DWORD)sizeof(achInvocation);
-  if (cbInvocation != 0) writeSpoolText(achInvocation, cbInvocation);
+  if (cbInvocation != 0) put(achInvocation, cbInvocation);
   emit(kLineEnd);
   emit(kPpdFeatureEnd);
   emit(kFeatureCleanup);
@@ -197,8 +220,14 @@ BOOL PSProcServer::imageableArea(RECTL* prcArea) const {
   return TRUE;
 }
 
+// Read once per document: the capabilities are the printer's, not the page's.
 BOOL PSProcServer::hasCapability(DWORD dwMask) const {
-  return m_pHolder != NULL && m_pHolder->value() != NULL && m_pHolder->value()->hasCapability(dwMask);
+  if (!m_bCapabilityRead) {
+    if (m_pHolder == NULL || m_pHolder->value() == NULL) return FALSE;
+    m_dwCapability = m_pHolder->value()->getCapability();
+    m_bCapabilityRead = 1;
+  }
+  return (m_dwCapability & dwMask) != 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <prcomoemps.h>
 
+#include "common/growablebuffer.h"
 #include "renderer/renderingfunction.h"
 
 class DevmodeValues;
@@ -22,6 +23,8 @@ class PSProcServer;
 #define PSPROC_SCRATCH_BYTES 1024
 #define PSPROC_TEXT_BYTES 256
 #define PSPROC_RESOURCES 10
+// First capacity of the text gathered at one injection point.
+#define PSPROC_OUTPUT_BYTES 0x1000
 // Fields of the driver's PDEV block before its imageable area {left, top, right, bottom}.
 #define PSPROC_PDEV_AREA_FIELD 9
 
@@ -126,8 +129,15 @@ class PSProcServer : public RenderingFunction {
  private:
   void listResources();
   void pointAtPrivatePart();
+  // Inside inject the texts gather and go out in one write at its end.
+  void put(LPCSTR pszText, DWORD cbText);
+  void writeGathered();
 
   BYTE m_bBegun;
+  BYTE m_bGathering;
+  mutable BYTE m_bCapabilityRead;
+  mutable DWORD m_dwCapability;
+  GrowableBuffer m_output;
   DWORD m_cResources;
   LPCSTR m_apszResources[PSPROC_RESOURCES];
   PSProcPageState* m_pPageState;

@@ -165,13 +165,17 @@ HRESULT UmpdRenderingSystem::continuePending(const BYTE* pb, DWORD cb, DWORD* pd
 }
 
 // Before the stream begins a property line may start the write or follow any LF.
+// Every such line starts with the prefix's first byte, which comes far less
+// often than a line end, so one search for that byte passes over the data lines;
+// a prefix cut short by the end of the buffer counts, to be held for the next write.
 static DWORD dataSegment(PropertyHandler* pHandler, const BYTE* pb, DWORD cb) {
-  DWORD dwAt = 0;
-  while (dwAt < cb) {
-    const BYTE* pbLf = (const BYTE*)memchr(pb + dwAt, '\n', cb - dwAt);
-    if (pbLf == NULL) return cb;
-    dwAt = (DWORD)(pbLf + 1 - pb);
-    if (dwAt < cb && pHandler->isPropertyLinePrefix(pb + dwAt, cb - dwAt)) return dwAt;
+  DWORD dwFrom = 1;
+  while (dwFrom < cb) {
+    const BYTE* pbMark = (const BYTE*)memchr(pb + dwFrom, PROPERTY_LINE_FIRST_BYTE, cb - dwFrom);
+    if (pbMark == NULL) return cb;
+    DWORD dwAt = (DWORD)(pbMark - pb);
+    if (pb[dwAt - 1] == '\n' && pHandler->isPropertyLinePrefix(pb + dwAt, cb - dwAt)) return dwAt;
+    dwFrom = dwAt + 1;
   }
   return cb;
 }

@@ -119,4 +119,18 @@ TEST(GrowableBufferTest, FailedGrowthKeepsTheContent) {
   EXPECT_EQ(contentOf(buffer), "abcde");
 }
 
+TEST(GrowableBufferTest, ClearKeepsTheMemoryForTheNextAppends) {
+  CoreHarness core;
+  GrowableBuffer buffer(0x10);
+  std::string first(0x30, 'a');
+  ASSERT_TRUE(buffer.append(first.data(), (DWORD)first.size()));
+  const BYTE* data = buffer.data();
+  buffer.clear();
+  EXPECT_EQ(buffer.length(), 0u);
+  EXPECT_EQ(buffer.capacity(), 0x40u);
+  ASSERT_TRUE(buffer.append("next", 4));
+  EXPECT_EQ(buffer.data(), data);
+  EXPECT_EQ(contentOf(buffer), "next");
+}
+
 }  // namespace

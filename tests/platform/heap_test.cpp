@@ -101,6 +101,37 @@ TEST_F(HeapTest, ReAllocKeepsContentAndFillsGrowth) {
   }
 }
 
+// Large blocks grow without a copy of their own; content and asked-for zeros are the same as for small ones.
+TEST_F(HeapTest, LargeBlocksKeepContentAndZeroWhatIsAsked) {
+  constexpr SIZE_T kLarge = 4 << 20;
+  struct Case {
+    SIZE_T from;
+    SIZE_T to;
+    bool refuseInPlace;
+  };
+  const Case kCases[] = {
+      {100, kLarge, false}, {kLarge, 2 * kLarge, false}, {kLarge, 2 * kLarge, true}, {kLarge, 100, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " refuse " << c.refuseInPlace);
+    sim::refuseInPlaceGrowth(c.refuseInPlace);
+    auto* p = static_cast<char*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, c.from));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(allBytesAre(p, c.from, 0));
+    std::memset(p, 'L', c.from);
+    auto* q = static_cast<char*>(HeapReAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, p, c.to));
+    ASSERT_NE(q, nullptr);
+    if (c.refuseInPlace) {
+      EXPECT_NE(q, p);
+    }
+    EXPECT_TRUE(allBytesAre(q, std::min(c.from, c.to), 'L'));
+    if (c.to > c.from) {
+      EXPECT_TRUE(allBytesAre(q + c.from, c.to - c.from, 0));
+    }
+    EXPECT_EQ(HeapSize(GetProcessHeap(), 0, q), c.to);
+    EXPECT_TRUE(HeapFree(GetProcessHeap(), 0, q));
+  }
+}
+
 TEST_F(HeapTest, InPlaceOnlyResizes) {
   struct Case {
     SIZE_T from;

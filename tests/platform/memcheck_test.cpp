@@ -68,4 +68,16 @@ TEST(MemCheck, Ranges) {
   }
 }
 
+// The map of an earlier answer does not hide memory mapped after it.
+TEST(MemCheck, MemoryMappedLaterIsFound) {
+  FreshMachine machine;
+  BYTE stack[16] = {};
+  ASSERT_FALSE(IsBadWritePtr(stack, sizeof stack));
+  Pages later;
+  ASSERT_NE(later.base(), nullptr);
+  EXPECT_FALSE(IsBadWritePtr(later.base(), later.size()));
+  EXPECT_FALSE(IsBadReadPtr(later.base(), later.size()));
+  EXPECT_TRUE(IsBadReadPtr(later.base() + later.size(), 1));
+}
+
 }  // namespace

@@ -181,6 +181,17 @@ TEST(ProcServerTest, ADocumentWithoutAdditionsGetsNoFramingButThePaperOrientatio
   }
 }
 
+TEST(ProcServerTest, EachInjectionPointIsOneWrite) {
+  Job job;
+  job.setBool("$ColorBalanceAdjustment", true);
+  ASSERT_EQ(job.start(), S_OK);
+  for (DWORD index : {DWORD{PSINJECT_BEGINPAGESETUP}, DWORD{16}}) {
+    job.system->spoolWrites = 0;
+    EXPECT_NE(job.at(index), "") << index;
+    EXPECT_EQ(job.system->spoolWrites, 1u) << index;
+  }
+}
+
 TEST(ProcServerTest, WithoutTheDriverHelperOrADevobjTheServerRefuses) {
   for (bool withHelper : {false, true}) {
     Job job;

@@ -134,6 +134,7 @@ class FakeRenderingSystem : public RenderingSystem {
   std::vector<PropertyWrite> properties;
   std::vector<std::string> directWrites;
   std::string spooled;
+  size_t spoolWrites = 0;
 
   STDMETHODIMP getDevObj(PDEVOBJ* pp) override { return answer(devObj, pp); }
   STDMETHODIMP getDriverHelper(IPrintCorePS2** pp) override {
@@ -157,6 +158,7 @@ class FakeRenderingSystem : public RenderingSystem {
   }
   STDMETHODIMP writeSpool(const void* data, DWORD cb) override {
     spooled.append(static_cast<const char*>(data), cb);
+    ++spoolWrites;
     return S_OK;
   }
 

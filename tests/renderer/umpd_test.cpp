@@ -159,6 +159,18 @@ TEST_F(UmpdTest, PropertyLinesBecomeHeaderAndTrailer) {
   }
 }
 
+// Percent signs inside data lines are data; a prefix cut after the write's last line end is held.
+TEST_F(UmpdTest, LinesAmongPercentSignsAndACutPrefixAreFound) {
+  const std::string data = "%!PS\n50% gray %QVPS PROPERTY mid-line\n%%Page: 1 1\n";
+  std::vector<std::string> lines = jobLines();
+  std::string first = data;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) first += lines[i];
+  first += lines.back().substr(0, 3);
+  Run run = print({first, lines.back().substr(3), kData});
+  ASSERT_FALSE(run.expected.header.empty());
+  EXPECT_EQ(port(), data + run.expected.header + kData + run.expected.trailer);
+}
+
 TEST_F(UmpdTest, RefusedAndForgedLinesAreData) {
   std::string damaged = serialized(kPropertyStartDoc, u"x", sizeof(u"x"));
   damaged[damaged.size() - 4] = 'g';  // not a hex digit

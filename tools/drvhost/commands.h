@@ -24,6 +24,7 @@ int installableOptions(const Invocation& call);
 int documentDefaults(const Invocation& call);
 int deviceDescription(const Invocation& call);
 int printJob(const Invocation& call);
+int printingPreferences(const Invocation& call);
 
 // "drvhost: <message>" on stderr; answers 1.
 int fail(const std::string& message);

@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "family.h"
 #include "machine_state.h"
+#include "printer_data_text.h"
 
 namespace drvhost {
 namespace {
@@ -39,7 +40,9 @@ std::string hexOf(const std::vector<BYTE>& data) {
   return out;
 }
 
-std::string describe(DWORD type, const std::vector<BYTE>& data) {
+}  // namespace
+
+std::string describePrinterValue(DWORD type, const std::vector<BYTE>& data) {
   switch (type) {
     case REG_SZ:
       return "REG_SZ  \"" + sim::toUtf8(textOf(data)) + "\"";
@@ -69,8 +72,6 @@ std::string describe(DWORD type, const std::vector<BYTE>& data) {
   return "type " + std::to_string(type) + "  " + hexOf(data);
 }
 
-}  // namespace
-
 int showPrinterData(const Invocation& call) {
   if (call.args.size() == 3) return changePrinterData(call);
   if (call.args.empty() || call.args.size() > 2) return badUsage();
@@ -93,7 +94,7 @@ int showPrinterData(const Invocation& call) {
     ClosePrinter(handle);
     if (status != ERROR_SUCCESS) return fail("no value \"" + call.args[1] + "\"");
     data.resize(size);
-    std::printf("%s  %s\n", call.args[1].c_str(), describe(type, data).c_str());
+    std::printf("%s  %s\n", call.args[1].c_str(), describePrinterValue(type, data).c_str());
     return 0;
   }
   ClosePrinter(handle);
@@ -116,7 +117,7 @@ int showPrinterData(const Invocation& call) {
       break;
     }
     data.resize(size);
-    std::printf("%s  %s\n", sim::toUtf8(std::u16string(name.data(), nameLength)).c_str(), describe(type, data).c_str());
+    std::printf("%s  %s\n", sim::toUtf8(std::u16string(name.data(), nameLength)).c_str(), describePrinterValue(type, data).c_str());
     ++shown;
   }
   RegCloseKey(key);

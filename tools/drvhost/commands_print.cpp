@@ -224,8 +224,13 @@ int printJob(const Invocation& call) {
     if (!installDefaultPrinter(error) || !saveMachine(call.stateDir, error)) return fail(error);
   }
 
-  auto devmode = jobDevmode(*request, printer, error);
-  if (!devmode) return fail(error);
+  // Without changes CreateDC takes the printer's default itself, so the
+  // printer and its plug-ins are opened once.
+  std::optional<std::vector<BYTE>> devmode;
+  if (!request->settings.empty() || request->copies) {
+    devmode = jobDevmode(*request, printer, error);
+    if (!devmode) return fail(error);
+  }
   // The port writes into the machine's folder, so the job is never held in memory.
   const std::filesystem::path port = sim::Machine::current().root() / "drvhost-port.prn";
   std::error_code ec;
@@ -233,8 +238,9 @@ int printJob(const Invocation& call) {
   if (!sim::setPortFile(printer, port)) return fail("no printer \"" + sim::toUtf8(printer) + "\"");
   host::render::PrintDCOptions options;
   options.spool = [] { return host::render::makeMachineSpool(host::render::DeliveredBytes::Dropped); };
-  auto dc = host::render::PrintDC::create(printer, reinterpret_cast<const DEVMODEW*>(devmode->data()),
-                                          devmode->size(), std::move(options), error);
+  auto dc = host::render::PrintDC::create(printer,
+                                          devmode ? reinterpret_cast<const DEVMODEW*>(devmode->data()) : nullptr,
+                                          devmode ? devmode->size() : 0, std::move(options), error);
   if (!dc) return fail(error);
   if (document) host::render::useDocumentProlog(*dc, *document);
   const DWORD jobId = dc->startDoc(request->names, error);

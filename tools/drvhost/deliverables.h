@@ -16,4 +16,9 @@ inline constexpr std::string_view kSetupHelperFile = "kalpdrvz.dll";
 
 const std::vector<Deliverable>& deliverables();
 
+// Puts a built module into the machine's driver folder as a link to the build's
+// file, which a run's machine folder can take without copying it; a copy where
+// no link can be made. False when the module is not built.
+bool installDeliverable(std::string_view fileName);
+
 }  // namespace drvhost

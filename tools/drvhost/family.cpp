@@ -30,7 +30,7 @@ sim::DriverSpec olderGeneration(sim::DriverSpec driver) {
 
 std::optional<std::string> installDriverFiles() {
   for (const auto& deliverable : deliverables()) {
-    if (!sim::installModule(deliverable.fileName)) return std::string(deliverable.fileName) + " is not built";
+    if (!installDeliverable(deliverable.fileName)) return std::string(deliverable.fileName) + " is not built";
   }
   // The outside device-communication library ships beside the driver.
   if (!sim::installModule("kalzdev.dll")) return std::string("kalzdev.dll is not built");

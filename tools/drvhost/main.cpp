@@ -63,6 +63,12 @@ const char kUsage[] =
     "                           port; -o writes the bytes that reached it to FILE (- for\n"
     "                           standard output), --show shows them readably. With no\n"
     "                           PRINTER the family's default printer, installed on first use\n"
+    "  prefs PRINTER [--printer] [--script FILE|-] [--image DIR]\n"
+    "                           open the printing preferences (--printer: the printer\n"
+    "                           properties) on the default DEVMODE; without a script list\n"
+    "                           the pages and the start page's controls, with one act as a\n"
+    "                           user one line at a time (see the README); --image writes\n"
+    "                           PNG pictures of the pages and dialogs shown\n"
     "  --help                   show this text\n"
     "\n"
     "--state DIR keeps the machine between commands (default $XDG_STATE_HOME/kalpdrv\n"
@@ -91,6 +97,7 @@ constexpr Command kCommands[] = {
     {"defaults", drvhost::documentDefaults, 1},
     {"device", drvhost::deviceDescription, 1},
     {"print", drvhost::printJob, kChanges},
+    {"prefs", drvhost::printingPreferences, kChanges},
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace drvhost {
 
 SetupHelper::SetupHelper() {
   std::string file(kSetupHelperFile);
-  if (!sim::installModule(file)) {
+  if (!installDeliverable(file)) {
     m_error = file + " is not built";
     return;
   }

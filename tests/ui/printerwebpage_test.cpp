@@ -1,6 +1,6 @@
 // The web-page button against the stand-in device library: what the printer
 // answers for its address and what, if anything, reaches the shell.
-#include "ui/ewsbutton.h"
+#include "ui/printerwebpage.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace devicetest {
 namespace {
 
-class EwsButtonTest : public DeviceTest {
+class PrinterWebPageTest : public DeviceTest {
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
@@ -37,7 +37,7 @@ class EwsButtonTest : public DeviceTest {
   std::vector<BYTE> devmode_;
 };
 
-TEST_F(EwsButtonTest, TheSavedAddressIsTriedAndThePrintersPageOpened) {
+TEST_F(PrinterWebPageTest, TheSavedAddressIsTriedAndThePrintersPageOpened) {
   printer_->setText(u"OEMNetAddress", u"10.0.0.7");
   answer("192.168.1.20");
   EXPECT_TRUE(click());
@@ -65,7 +65,7 @@ TEST_F(EwsButtonTest, TheSavedAddressIsTriedAndThePrintersPageOpened) {
   EXPECT_EQ(sim::moduleLoadCount(libraryPath()), 1);
 }
 
-TEST_F(EwsButtonTest, WithoutASavedAddressNothingIsToBeTried) {
+TEST_F(PrinterWebPageTest, WithoutASavedAddressNothingIsToBeTried) {
   answer("192.168.1.20");
   EXPECT_TRUE(click());
   EXPECT_EQ(deviceLog().find("_QVZADC_EWSTryAddress"), std::string::npos) << deviceLog();
@@ -94,7 +94,7 @@ const Reply kReplies[] = {
     {"1234567890123456789012345678901234567890123456789", nullptr},  // longer than the 50-byte field
 };
 
-TEST_F(EwsButtonTest, OnlyAValidAddressOpensAWebPage) {
+TEST_F(PrinterWebPageTest, OnlyAValidAddressOpensAWebPage) {
   for (const Reply& reply : kReplies) {
     SCOPED_TRACE(reply.text);
     sim::clearShellCalls();
@@ -110,7 +110,7 @@ TEST_F(EwsButtonTest, OnlyAValidAddressOpensAWebPage) {
   }
 }
 
-TEST_F(EwsButtonTest, APrinterThatDoesNotAnswerOpensNothing) {
+TEST_F(PrinterWebPageTest, APrinterThatDoesNotAnswerOpensNothing) {
   EXPECT_FALSE(click());
   EXPECT_TRUE(sim::shellCalls().empty());
   const std::string log = deviceLog();
@@ -119,7 +119,7 @@ TEST_F(EwsButtonTest, APrinterThatDoesNotAnswerOpensNothing) {
   EXPECT_NE(log.find("CloseDevice 1 -> 0"), std::string::npos) << log;
 }
 
-TEST_F(EwsButtonTest, AFailingOpenMakesNoFurtherCall) {
+TEST_F(PrinterWebPageTest, AFailingOpenMakesNoFurtherCall) {
   answer("192.168.1.20");
   failOpen();
   EXPECT_FALSE(click());
@@ -128,7 +128,7 @@ TEST_F(EwsButtonTest, AFailingOpenMakesNoFurtherCall) {
   EXPECT_EQ(sim::moduleLoadCount(libraryPath()), 1);
 }
 
-TEST_F(EwsButtonTest, AnotherLibraryPathAfterTheFirstIsRefused) {
+TEST_F(PrinterWebPageTest, AnotherLibraryPathAfterTheFirstIsRefused) {
   answer("192.168.1.20");
   ASSERT_TRUE(DeviceConnection::setLibraryPath("C:\\Other\\kalzdev.dll"));
   EXPECT_FALSE(click());

@@ -1,0 +1,135 @@
+# drvhost prefs on a fresh state folder: the sheet listed, a change through
+# the tree stored on OK and nothing on Cancel, the printer properties'
+# installable option, refused lines (status 2, one line, nothing stored) and
+# the pictures of --image.
+#   cmake -DDRVHOST=... -DSTATE=... -P prefs_check.cmake
+file(REMOVE_RECURSE ${STATE})
+set(SCRIPTS ${STATE}.scripts)
+file(REMOVE_RECURSE ${SCRIPTS})
+file(MAKE_DIRECTORY ${SCRIPTS})
+
+include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
+
+function(expect_text text wanted)
+  string(FIND "${text}" "${wanted}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "no \"${wanted}\" in:\n${text}")
+  endif()
+endfunction()
+
+function(expect_no_text text unwanted)
+  string(FIND "${text}" "${unwanted}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "\"${unwanted}\" in:\n${text}")
+  endif()
+endfunction()
+
+# Runs prefs with the script's lines; out and err as run_drvhost leaves them.
+function(run_prefs code name lines)
+  file(WRITE ${SCRIPTS}/${name}.txt "${lines}")
+  run_drvhost(${code} prefs P ${ARGN} --script ${SCRIPTS}/${name}.txt)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+# The saved state is what it was before the run.
+function(expect_unchanged before what)
+  file(READ ${STATE}/registry.reg after)
+  if(NOT before STREQUAL after)
+    message(FATAL_ERROR "${what} changed the saved state")
+  endif()
+endfunction()
+
+# A refused run: status 2, one line on stderr naming the line, nothing stored.
+function(expect_refused name lines wanted)
+  file(READ ${STATE}/registry.reg before)
+  run_prefs(2 ${name} "${lines}" ${ARGN})
+  expect_text("${err}" "drvhost: ${wanted}")
+  string(REGEX MATCHALL "\n" breaks "${err}")
+  list(LENGTH breaks count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "prefs ${name}: not one line:\n${err}")
+  endif()
+  expect_unchanged("${before}" "prefs ${name}")
+endfunction()
+
+function(tt_option var)
+  run_drvhost(0 defaults P)
+  string(REGEX MATCH "\n#TTOption=[^\n]*" line "\n${out}")
+  set(${var} "${line}" PARENT_SCOPE)
+endfunction()
+
+run_drvhost(0 install P)
+
+# Without a script: the pages, the start page's controls, then Cancel.
+file(READ ${STATE}/registry.reg before)
+run_drvhost(0 prefs P)
+# The plug-in's pages (their titles are the model's Japanese texts); the
+# printing preferences start on Paper/Output.
+expect_text("${out}" "page 0 \"詳細設定\"\n")
+expect_text("${out}" "page 10937 \"用紙/出力\" start\n")
+expect_text("${out}" "10907 ComboBox enabled visible sel=2:\"A4\" \"A4\"\n")
+expect_unchanged("${before}" "prefs without a script")
+run_drvhost(0 prefs P --printer)
+expect_text("${out}" "page 0 \"Device Settings\" start\n")
+
+# Cancel stores nothing.
+tt_option(start)
+if(NOT start STREQUAL "\n#TTOption=SubDev")
+  message(FATAL_ERROR "unexpected default: ${start}")
+endif()
+run_prefs(0 cancel "page 0\ntree #TTOption #1\ncancel\n")
+expect_no_text("${out}" "#TTOption=")
+tt_option(now)
+if(NOT now STREQUAL start)
+  message(FATAL_ERROR "Cancel stored a change: ${start} -> ${now}")
+endif()
+expect_unchanged("${before}" "prefs with Cancel")
+
+# A script that ends with the sheet open cancels it.
+run_prefs(0 open "# nothing but a look\nshow\n")
+expect_text("${out}" "10913 ComboBox enabled visible sel=0:\"Off\" \"Off\"\n")
+expect_unchanged("${before}" "prefs ending open")
+
+# OK stores the tree's choice and prints it as defaults does.
+run_prefs(0 ok "page 0\ntree #TTOption #1\nok\n")
+expect_text("${out}" "#TTOption=DownloadSoft\n")
+tt_option(now)
+if(NOT now STREQUAL "\n#TTOption=DownloadSoft")
+  message(FATAL_ERROR "OK did not store the tree's choice: ${now}")
+endif()
+
+# The printer properties: an installable option through the tree, written to
+# the printer data and printed as data prints it.
+run_drvhost(0 options P TVHardDisk=False)
+run_prefs(0 printer "tree TVHardDisk #0\nkey enter\n" --printer)
+expect_text("${out}" "FeatureKeyword  REG_BINARY  54 56 48 61 72 64 44 69 73 6b 00 54 72 75 65 00")
+run_drvhost(0 options P)
+expect_text("${out}" "TVHardDisk=True\n")
+
+# Refused lines: a bad line before anything opens, an unknown item, an
+# unknown control, a disabled Apply, a line after the sheet ended.
+expect_refused(bad "page 0\ntree #TTOption #1\nspin 1 up\nok\n" "line 3 \"spin 1 up\": the steps are +N or -N")
+expect_refused(item "page 0\ntree Nope Plain\nok\n" "line 2 \"tree Nope Plain\": no item \"Nope\"")
+expect_refused(option "page 0\ntree #TTOption #1\ntree #TTOption Cardboard\nok\n"
+  "line 3 \"tree #TTOption Cardboard\": no option \"Cardboard\"")
+expect_refused(hidden "page 0\ntree MediaType #1\nok\n" "line 2 \"tree MediaType #1\": the item is not shown")
+expect_refused(control "page 0\ntree #TTOption #1\nclick 4711\nok\n" "line 3 \"click 4711\": no control 4711 in the dialog")
+expect_refused(apply "apply\n" "line 1 \"apply\": Apply is disabled: no page changed")
+expect_refused(after "page 0\ntree #TTOption #1\nok\nshow\n" "line 4 \"show\": the sheet has ended")
+file(WRITE ${SCRIPTS}/missing.txt "")
+file(REMOVE ${SCRIPTS}/missing.txt)
+run_drvhost(1 prefs P --script ${SCRIPTS}/missing.txt)
+run_drvhost(2 prefs P --script)
+run_drvhost(2 prefs)
+run_drvhost(1 prefs Q)
+expect_text("${err}" "drvhost: no printer \"Q\"\n")
+
+# --image: the start page as a PNG file.
+set(IMAGES ${STATE}.images)
+file(REMOVE_RECURSE ${IMAGES})
+run_prefs(0 image "show\ncancel\n" --image ${IMAGES})
+file(READ ${IMAGES}/01-page-10937.png signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "01-page-10937.png is no PNG file: ${signature}")
+endif()
