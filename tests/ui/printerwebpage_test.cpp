@@ -10,6 +10,8 @@
 
 #include "device_fixture.h"
 #include "ui/deviceconnection.h"
+#include "ui/dialogmessage.h"
+#include "ui/ewsbutton.h"
 
 namespace devicetest {
 namespace {
@@ -133,6 +135,21 @@ TEST_F(PrinterWebPageTest, AnotherLibraryPathAfterTheFirstIsRefused) {
   ASSERT_TRUE(DeviceConnection::setLibraryPath("C:\\Other\\kalzdev.dll"));
   EXPECT_FALSE(click());
   EXPECT_EQ(deviceLog(), "");
+}
+
+TEST_F(PrinterWebPageTest, ThePaperOutputPagesButtonOpensThePage) {
+  answer("192.168.1.20");
+  OEMUIPSPARAM owner{};
+  owner.cbSize = sizeof(owner);
+  owner.hPrinter = printer_->get();
+  owner.pOEMDM = findOemDevmode(reinterpret_cast<DEVMODEW*>(devmode_.data()));
+  EwsButton button({"!EwsButton", 10112, 0, 0}, page_);
+  button.attach(&owner);
+  DialogMessage click(WM_COMMAND, MAKEWPARAM(10112, BN_CLICKED), 0, page_);
+  EXPECT_TRUE(button.onCommand(&click));
+  auto calls = sim::shellCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].file, u"http://192.168.1.20");
 }
 
 }  // namespace
