@@ -167,3 +167,22 @@ TEST_F(AuthInputTest, WithoutStorageIdsThereIsNoModeChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AuthInputTest, TheHelpButtonShowsTheDialogsContext) {
+  start(kModesShown);
+  stored();
+  sim::clearHelpCalls();
+  EXPECT_EQ(run([&](HWND hDlg) {
+              press(hDlg, 10003);
+              press(hDlg, kCancel);
+            }),
+            0);
+  const std::vector<sim::HelpCall> calls = sim::helpCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].command, static_cast<UINT>(HELP_CONTEXT));
+  EXPECT_EQ(calls[0].helpId, static_cast<DWORD>(AUTH_INPUT_HELP));
+}
+
+}  // namespace

@@ -193,3 +193,30 @@ TEST_F(AuthSettingsTest, DefaultsGiveTheBuiltInRecordAndTheComboIsOwnerDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace authtest;
+
+const DWORD kHelpMap[] = {10206, 11201, 10208, 11202, 0, 0};
+
+TEST_F(AuthDialogTest, TheSettingsHelpButtonAndF1UseTheStatesHelp) {
+  start();
+  state_.pHelpMap = kHelpMap;
+  sim::clearHelpCalls();
+  sim::scriptDialog(AUTH_DIALOG_SETTINGS, [&](HWND hDlg) {
+    sim::click(GetDlgItem(hDlg, 10003));
+    sim::help(GetDlgItem(hDlg, 10208));
+    sim::click(GetDlgItem(hDlg, kCancel));
+  });
+  EXPECT_EQ(AuthSettingsDialog(nullptr, &state_), 0);
+  const std::vector<sim::HelpCall> calls = sim::helpCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].command, static_cast<UINT>(HELP_CONTEXT));
+  EXPECT_EQ(calls[0].helpId, static_cast<DWORD>(AUTH_SETTINGS_HELP));
+  EXPECT_EQ(calls[0].file, u"C:\\drivers\\kalpdrvj.hlp");
+  EXPECT_EQ(calls[1].command, static_cast<UINT>(HELP_WM_HELP));
+  EXPECT_EQ(calls[1].helpId, 11202u);
+}
+
+}  // namespace
