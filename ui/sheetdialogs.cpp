@@ -1,7 +1,9 @@
 #include "ui/sheetdialogs.h"
 
+#include "common/coremain.h"
 #include "common/debuglog.h"
 #include "ui/advancedpage.h"
+#include "ui/mailnotifydialog.h"
 #include "ui/sheetcontext.h"
 
 static const CHAR kDbgSource[] = "oumplugi";
@@ -9,9 +11,11 @@ static const CHAR kLogNoDialog[] = "dialog %u is not built: nothing shown";
 
 void runAboutBox(HWND, SheetContext*) { DBGLOG(3, kLogNoDialog, (unsigned)ABOUT_TEMPLATE); }
 
-BOOL runMailNotifyDialog(HWND, POEMUIPSPARAM) {
-  DBGLOG(3, kLogNoDialog, (unsigned)MAIL_NOTIFY_TEMPLATE);
-  return FALSE;
+BOOL runMailNotifyDialog(HWND hDlg, POEMUIPSPARAM pParam) {
+  MailNotifyDialog dialog(pParam, MAIL_NOTIFY_HELP);
+  const INT_PTR nResult = IsolationAwareDialogBoxParamW(getModelLibrary(), MAKEINTRESOURCEW(MAIL_NOTIFY_TEMPLATE), hDlg,
+                                                        subDialogProc, (LPARAM)&dialog);
+  return nResult == 2;
 }
 
 void showAdvancedHelp(HWND hDlg, SheetContext* pContext) {
