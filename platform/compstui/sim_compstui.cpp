@@ -1,6 +1,8 @@
 // The test-drive API of the standard tree page.
 #include <sim/compstui.h>
 
+#include <prsht.h>
+
 #include <cstdlib>
 
 #include "compstui/sheetgroup.h"
@@ -81,6 +83,12 @@ TreeAction refused(std::string why) {
   return action;
 }
 
+// A user's change of an item enables the sheet's Apply, as any page's does.
+TreeActionResult userChanged(HWND page, TreeActionResult result) {
+  if (result.done) SendMessageW(GetParent(page), PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0);
+  return result;
+}
+
 template <class Act>
 TreeAction onItem(HWND page, std::string_view item, Act act) {
   TreePage* tree = pageOf(page);
@@ -140,7 +148,7 @@ TreeAction selectOption(HWND page, std::string_view item, std::string_view optio
         return none;
       }
     }
-    return tree.model().select(index, sel);
+    return userChanged(page, tree.model().select(index, sel));
   });
 }
 
@@ -149,7 +157,8 @@ TreeAction push(HWND page, std::string_view item) {
 }
 
 TreeAction toggleCheckBox(HWND page, std::string_view item) {
-  return onItem(page, item, [](TreePage& tree, size_t index) { return tree.model().toggleCheckBox(index); });
+  return onItem(page, item,
+                [&](TreePage& tree, size_t index) { return userChanged(page, tree.model().toggleCheckBox(index)); });
 }
 
 TreeAction extPush(HWND page, std::string_view item) {

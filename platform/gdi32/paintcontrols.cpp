@@ -23,6 +23,14 @@ constexpr UINT kStmGetImage = 0x0173;
 constexpr UINT kTbmGetPos = 0x0400;
 constexpr UINT kTbmGetRangeMin = 0x0401;
 constexpr UINT kTbmGetRangeMax = 0x0402;
+constexpr UINT kTvmGetNextItem = 0x110A;
+constexpr UINT kTvmGetItem = 0x113E;
+constexpr WPARAM kTvgnParent = 0x0003;
+constexpr WPARAM kTvgnFirstVisible = 0x0005;
+constexpr WPARAM kTvgnNextVisible = 0x0006;
+constexpr WPARAM kTvgnCaret = 0x0009;
+constexpr UINT kTvifText = 0x0001;
+constexpr int kTreeIndent = 12;
 constexpr UINT kEmGetPasswordChar = 0x00D2;
 constexpr UINT kWmGetFont = 0x0031;
 constexpr UINT kWmDrawItem = 0x002B;
@@ -46,6 +54,20 @@ struct DrawItem {
   HDC hDC;
   RECT rcItem;
   ULONG_PTR itemData;
+};
+
+// The record of TVM_GETITEMW, as the caller reads it.
+struct TreeItem {
+  UINT mask;
+  void* hItem;
+  UINT state;
+  UINT stateMask;
+  WCHAR* pszText;
+  int cchTextMax;
+  int iImage;
+  int iSelectedImage;
+  int cChildren;
+  LPARAM lParam;
 };
 
 LRESULT send(HWND h, UINT m, WPARAM w = 0, LPARAM l = 0) { return SendMessageW(h, m, w, l); }
@@ -202,6 +224,44 @@ void drawList(HDC dc, const PaintedWindow& w, int width, int height) {
   }
 }
 
+std::u16string treeText(HWND h, LRESULT item) {
+  WCHAR buffer[260] = {};
+  TreeItem query{};
+  query.mask = kTvifText;
+  query.hItem = reinterpret_cast<void*>(item);
+  query.pszText = buffer;
+  query.cchTextMax = static_cast<int>(std::size(buffer));
+  if (!send(h, kTvmGetItem, 0, reinterpret_cast<LPARAM>(&query))) return {};
+  return buffer;
+}
+
+int treeDepth(HWND h, LRESULT item) {
+  int depth = 0;
+  for (LRESULT at = send(h, kTvmGetNextItem, kTvgnParent, item); at && depth < 64;
+       at = send(h, kTvmGetNextItem, kTvgnParent, at)) {
+    ++depth;
+  }
+  return depth;
+}
+
+// The visible items' texts, one a row, indented by depth; the caret's highlighted.
+void drawTree(HDC dc, const PaintedWindow& w, int width, int height) {
+  RECT inner = field(dc, w, width, height);
+  TEXTMETRICW tm = {};
+  GetTextMetricsW(dc, &tm);
+  const LRESULT caret = send(w.hwnd, kTvmGetNextItem, kTvgnCaret);
+  int y = inner.top;
+  for (LRESULT item = send(w.hwnd, kTvmGetNextItem, kTvgnFirstVisible); item && y < inner.bottom;
+       item = send(w.hwnd, kTvmGetNextItem, kTvgnNextVisible, item), y += tm.tmHeight) {
+    const int x = inner.left + 2 + kTreeIndent * treeDepth(w.hwnd, item);
+    RECT row = {x, y, inner.right, y + tm.tmHeight};
+    const bool selected = item == caret;
+    if (selected) fill(dc, row, COLOR_HIGHLIGHT);
+    text(dc, w, treeText(w.hwnd, item), {row.left + 1, row.top, row.right, row.bottom},
+         DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  }
+}
+
 void drawImage(HDC dc, const PaintedWindow& w) {
   const DWORD type = w.style & SS_TYPEMASK;
   if (type == SS_ICON) {
@@ -277,10 +337,7 @@ void drawControl(HDC dc, const PaintedWindow& w, int width, int height) {
   if (is(u"Edit")) return drawEdit(dc, w, width, height);
   if (is(u"ComboBox")) return drawCombo(dc, w, width, height);
   if (is(u"ListBox")) return drawList(dc, w, width, height);
-  if (is(u"SysTreeView32")) {
-    field(dc, w, width, height);
-    return;
-  }
+  if (is(u"SysTreeView32")) return drawTree(dc, w, width, height);
   if (is(u"Static")) return drawStatic(dc, w, width, height);
   if (is(u"msctls_trackbar32")) return drawTrackbar(dc, w, width, height);
   if (is(u"msctls_updown32")) {

@@ -17,6 +17,7 @@
 #include "family.h"
 #include "host/coreui/propertysheethost.h"
 #include "machine_state.h"
+#include "prefs_bound_items.h"
 #include "prefs_changes.h"
 #include "prefs_pictures.h"
 #include "prefs_runner.h"
@@ -80,24 +81,9 @@ bool imageFolder(const std::filesystem::path& dir, std::string& error) {
   return false;
 }
 
-// The plug-in's tree items carry their keyword behind their record's size.
-struct PluginItemData {
-  DWORD dwSize;
-  LPSTR pszKeyword;
-};
-
-// The keyword of a core's or the plug-in's tree item; NULL when it has none.
-const char* itemKeyword(const OPTITEM& item) {
-  const auto* data = reinterpret_cast<const USERDATA*>(item.UserData);
-  if (!data) return nullptr;
-  if (data->dwSize == sizeof(USERDATA)) return data->pKeyWordName;
-  return reinterpret_cast<const PluginItemData*>(item.UserData)->pszKeyword;
-}
-
 // Tree lines name items by their keyword and may name options by theirs: a
 // feature's options stand in the model's order.
 void readTreeKeywords(const host::coreui::PpdModel& model) {
-  static const host::coreui::PpdModel* current = nullptr;
   static const bool added = [] {
     sim::compstui::addItemReaders(
         [](const OPTITEM& item) -> std::string {
@@ -106,17 +92,11 @@ void readTreeKeywords(const host::coreui::PpdModel& model) {
           const char* keyword = itemKeyword(item);
           return keyword ? keyword : "";
         },
-        [](const OPTITEM& item, std::string_view option) -> int {
-          const char* keyword = itemKeyword(item);
-          if (!current || !keyword) return -1;
-          const host::coreui::FeatureInfo* feature = current->feature(keyword);
-          if (!feature || !item.pOptType || item.pOptType->Count != feature->options.size()) return -1;
-          return feature->indexOf(option);
-        });
+        [](const OPTITEM& item, std::string_view option) -> int { return optionIndex(item, option); });
     return true;
   }();
   (void)added;
-  current = &model;
+  readOptionKeywordsFrom(&model);
 }
 
 // A refused line: one line on stderr, the sheet cancelled, nothing saved.

@@ -1,7 +1,9 @@
-# drvhost prefs on a fresh state folder: the sheet listed, a change through
-# the tree stored on OK and nothing on Cancel, the printer properties'
-# installable option, refused lines (status 2, one line, nothing stored) and
-# the pictures of --image.
+# drvhost prefs on a fresh state folder: the sheet listed on its start page,
+# changes through a page control and through the tree stored on OK (and by
+# Apply) and nothing on Cancel, a setting refused with its message box, a
+# sub-dialog taking the next lines with its PIN masked, the printer
+# properties' installable option, refused lines (status 2, one line, nothing
+# stored) and the pictures of --image.
 #   cmake -DDRVHOST=... -DSTATE=... -P prefs_check.cmake
 file(REMOVE_RECURSE ${STATE})
 set(SCRIPTS ${STATE}.scripts)
@@ -64,11 +66,12 @@ run_drvhost(0 install P)
 # Without a script: the pages, the start page's controls, then Cancel.
 file(READ ${STATE}/registry.reg before)
 run_drvhost(0 prefs P)
-# The plug-in's pages (their titles are the model's Japanese texts); the
-# printing preferences start on Paper/Output.
+# The start page is Paper/Output; the plug-in's Advanced page is there too
+# (titles are the model's Japanese texts).
 expect_text("${out}" "page 0 \"詳細設定\"\n")
 expect_text("${out}" "page 10937 \"用紙/出力\" start\n")
-expect_text("${out}" "10907 ComboBox enabled visible sel=2:\"A4\" \"A4\"\n")
+expect_text("${out}" "\n10913 ComboBox enabled visible sel=0:\"Off\" \"Off\"\n")
+expect_no_text("${out}" "SysTreeView32")
 expect_unchanged("${before}" "prefs without a script")
 run_drvhost(0 prefs P --printer)
 expect_text("${out}" "page 0 \"Device Settings\" start\n")
@@ -78,7 +81,7 @@ tt_option(start)
 if(NOT start STREQUAL "\n#TTOption=SubDev")
   message(FATAL_ERROR "unexpected default: ${start}")
 endif()
-run_prefs(0 cancel "page 0\ntree #TTOption #1\ncancel\n")
+run_prefs(0 cancel "page 詳細設定\ntree #TTOption #1\ncancel\n")
 expect_no_text("${out}" "#TTOption=")
 tt_option(now)
 if(NOT now STREQUAL start)
@@ -87,8 +90,8 @@ endif()
 expect_unchanged("${before}" "prefs with Cancel")
 
 # A script that ends with the sheet open cancels it.
-run_prefs(0 open "# nothing but a look\nshow\n")
-expect_text("${out}" "10913 ComboBox enabled visible sel=0:\"Off\" \"Off\"\n")
+run_prefs(0 open "# nothing but a look\npage 0\nshow\n")
+expect_text("${out}" " SysTreeView32 enabled visible - \"\"\n")
 expect_unchanged("${before}" "prefs ending open")
 
 # OK stores the tree's choice and prints it as defaults does.
@@ -99,6 +102,29 @@ if(NOT now STREQUAL "\n#TTOption=DownloadSoft")
   message(FATAL_ERROR "OK did not store the tree's choice: ${now}")
 endif()
 
+# A page control picked by the option keyword behind its entry: stored on OK,
+# printed and shown by defaults as it prints it.
+run_prefs(0 duplex "pick 10913 DuplexNoTumble\nshow 10913\nok\n")
+expect_text("${out}" "10913 ComboBox enabled visible sel=1:\"Long Edge Binding\" \"Long Edge Binding\"\n")
+expect_text("${out}" "\nDuplex=DuplexNoTumble\n")
+run_drvhost(0 defaults P)
+expect_text("${out}" "\nDuplex=DuplexNoTumble\n")
+
+# A setting the plug-in refuses (a stored job with no hard disk) shows its
+# message box, answered as a user would, and stores nothing of it.
+run_prefs(0 nodisk "pick 10902 Secure\nshow 10902\nok\n")
+expect_text("${out}" "messagebox 23118 0x30 \"[内蔵ハードディスク]が[なし]の時は")
+expect_text("${out}" "10902 ComboBox enabled visible sel=0:\"通常プリント\" \"通常プリント\"\n")
+expect_no_text("${out}" "$JobType=")
+
+# Apply after a page change and after a tree change prints and stores what
+# changed; Cancel then stores nothing more.
+run_prefs(0 apply "pick 10913 DuplexTumble\napply\npage 0\ntree #TTOption #0\napply\ncancel\n")
+expect_text("\n${out}" "\nDuplex=DuplexTumble\n#TTOption=SubDev\n")
+run_drvhost(0 defaults P)
+expect_text("${out}" "\nDuplex=DuplexTumble\n")
+expect_text("${out}" "\n#TTOption=SubDev\n")
+
 # The printer properties: an installable option through the tree, written to
 # the printer data and printed as data prints it.
 run_drvhost(0 options P TVHardDisk=False)
@@ -107,16 +133,29 @@ expect_text("${out}" "FeatureKeyword  REG_BINARY  54 56 48 61 72 64 44 69 73 6b 
 run_drvhost(0 options P)
 expect_text("${out}" "TVHardDisk=True\n")
 
+# The secure-print dialog opened through the job type takes the next lines;
+# its PIN is shown as "****" and never printed.
+run_prefs(0 secure "pick 10902 Secure\nclick 10903\ntype 11104 user1\ntype 11106 4711\nshow 11106\nok\nok\n")
+expect_text("${out}" "dialog open 11100\n11106 Edit enabled visible - \"****\"\n")
+expect_text("${out}" "dialog end 11100 2\n")
+expect_text("${out}" "\n$JobType=Secure\n")
+expect_no_text("${out}" "4711")
+
 # Refused lines: a bad line before anything opens, an unknown item, an
 # unknown control, a disabled Apply, a line after the sheet ended.
 expect_refused(bad "page 0\ntree #TTOption #1\nspin 1 up\nok\n" "line 3 \"spin 1 up\": the steps are +N or -N")
+expect_refused(tree "tree #TTOption #1\nok\n" "line 1 \"tree #TTOption #1\": the page shown has no tree")
 expect_refused(item "page 0\ntree Nope Plain\nok\n" "line 2 \"tree Nope Plain\": no item \"Nope\"")
 expect_refused(option "page 0\ntree #TTOption #1\ntree #TTOption Cardboard\nok\n"
   "line 3 \"tree #TTOption Cardboard\": no option \"Cardboard\"")
 expect_refused(hidden "page 0\ntree MediaType #1\nok\n" "line 2 \"tree MediaType #1\": the item is not shown")
-expect_refused(control "page 0\ntree #TTOption #1\nclick 4711\nok\n" "line 3 \"click 4711\": no control 4711 in the dialog")
+expect_refused(control "pick 10913 #1\nclick 4711\nok\n" "line 2 \"click 4711\": no control 4711 in the dialog")
+expect_refused(entry "pick 10913 Sideways\nok\n"
+  "line 1 \"pick 10913 Sideways\": no entry \"Sideways\" in control 10913")
 expect_refused(apply "apply\n" "line 1 \"apply\": Apply is disabled: no page changed")
-expect_refused(after "page 0\ntree #TTOption #1\nok\nshow\n" "line 4 \"show\": the sheet has ended")
+expect_refused(after "pick 10913 #1\nok\nshow\n" "line 3 \"show\": the sheet has ended")
+expect_refused(dialog "pick 10902 Secure\nclick 10903\nshow 11104\n"
+  "line 3 \"show 11104\": the script ends with dialog 11100 open")
 file(WRITE ${SCRIPTS}/missing.txt "")
 file(REMOVE ${SCRIPTS}/missing.txt)
 run_drvhost(1 prefs P --script ${SCRIPTS}/missing.txt)
@@ -125,11 +164,17 @@ run_drvhost(2 prefs)
 run_drvhost(1 prefs Q)
 expect_text("${err}" "drvhost: no printer \"Q\"\n")
 
-# --image: the start page as a PNG file.
+# --image: pictures as PNG files.
 set(IMAGES ${STATE}.images)
 file(REMOVE_RECURSE ${IMAGES})
-run_prefs(0 image "show\ncancel\n" --image ${IMAGES})
-file(READ ${IMAGES}/01-page-10937.png signature LIMIT 8 HEX)
-if(NOT signature STREQUAL "89504e470d0a1a0a")
-  message(FATAL_ERROR "01-page-10937.png is no PNG file: ${signature}")
-endif()
+# Every page and the dialogs opened: colour balance (with its indicator),
+# image quality and binding margin; Layout's page with its preview.
+run_prefs(0 image
+  "page 0\ntree #ICMMethod #0\npage 12223\nclick 12217\nok\nclick 12216\nok\npage 11300\nclick 11314\nok\ncancel\n"
+  --image ${IMAGES})
+foreach(picture 01-page-10937 02-page-0 03-page-12223 04-dialog-12400 05-dialog-12300 06-page-11300 07-dialog-11500)
+  file(READ ${IMAGES}/${picture}.png signature LIMIT 8 HEX)
+  if(NOT signature STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${picture}.png is no PNG file: ${signature}")
+  endif()
+endforeach()

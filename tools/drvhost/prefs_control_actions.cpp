@@ -8,6 +8,7 @@
 
 #include <charconv>
 
+#include "prefs_bound_items.h"
 #include "prefs_view.h"
 
 namespace drvhost {
@@ -34,16 +35,8 @@ bool classIs(HWND control, std::u16string_view name) {
   return sim::viewControl(control, view) && view.className == name;
 }
 
-// "#N", else the entry whose text is shown as given; -1 when none.
-int entryIndex(HWND control, const std::string& wanted, bool combo) {
-  const int count = static_cast<int>(SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
-  if (wanted.size() > 1 && wanted[0] == '#') {
-    int index = -1;
-    const char* end = wanted.data() + wanted.size();
-    auto [ptr, ec] = std::from_chars(wanted.data() + 1, end, index);
-    if (ec == std::errc() && ptr == end) return index >= 0 && index < count ? index : -1;
-  }
-  const std::u16string text = sim::toUtf16(wanted);
+// The entry shown as TEXT; -1 when none is.
+int entryOf(HWND control, const std::u16string& text, int count, bool combo) {
   for (int i = 0; i < count; ++i) {
     const auto length = SendMessageW(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0);
     if (length < 0) continue;
@@ -55,12 +48,27 @@ int entryIndex(HWND control, const std::string& wanted, bool combo) {
   return -1;
 }
 
-bool pick(const ScriptAction& action, HWND control, bool combo, std::string& reason) {
+// "#N", else the entry of the option keyword behind it, else the entry whose
+// text is shown as given; -1 when none.
+int entryIndex(HWND dialog, HWND control, const std::string& wanted, bool combo) {
+  const int count = static_cast<int>(SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+  if (wanted.size() > 1 && wanted[0] == '#') {
+    int index = -1;
+    const char* end = wanted.data() + wanted.size();
+    auto [ptr, ec] = std::from_chars(wanted.data() + 1, end, index);
+    if (ec == std::errc() && ptr == end) return index >= 0 && index < count ? index : -1;
+  }
+  const std::u16string option = boundOptionText(dialog, control, wanted);
+  const int byOption = option.empty() ? -1 : entryOf(control, option, count, combo);
+  return byOption >= 0 ? byOption : entryOf(control, sim::toUtf16(wanted), count, combo);
+}
+
+bool pick(const ScriptAction& action, HWND dialog, HWND control, bool combo, std::string& reason) {
   if (!classIs(control, combo ? u"ComboBox" : u"ListBox")) {
     reason = named(action) + (combo ? " is no combo box" : " is no list box");
     return false;
   }
-  const int index = entryIndex(control, action.text, combo);
+  const int index = entryIndex(dialog, control, action.text, combo);
   if (index < 0) {
     reason = "no entry \"" + action.text + "\" in " + named(action);
     return false;
@@ -82,7 +90,7 @@ bool show(const ScriptAction& action, HWND dialog, std::FILE* out, std::string& 
   return true;
 }
 
-bool act(const ScriptAction& action, HWND control, PrefsPictures& pictures, std::string& reason) {
+bool act(const ScriptAction& action, HWND dialog, HWND control, PrefsPictures& pictures, std::string& reason) {
   const std::u16string text = sim::toUtf16(action.text);
   switch (action.kind) {
     case ActionKind::Click:
@@ -91,9 +99,9 @@ bool act(const ScriptAction& action, HWND control, PrefsPictures& pictures, std:
       if (!sim::clickStatic(control)) return reason = named(action) + " is no picture", false;
       return pictures.picture(control, action.id, reason);
     case ActionKind::Pick:
-      return pick(action, control, true, reason);
+      return pick(action, dialog, control, true, reason);
     case ActionKind::List:
-      return pick(action, control, false, reason);
+      return pick(action, dialog, control, false, reason);
     case ActionKind::Type:
       return sim::type(control, text) || (reason = named(action) + " is no edit", false);
     case ActionKind::Paste:
@@ -121,7 +129,7 @@ bool actOnControl(const ScriptAction& action, HWND dialog, PrefsPictures& pictur
                   std::string& reason) {
   if (action.kind == ActionKind::Show) return show(action, dialog, out, reason);
   HWND control = reachable(action, dialog, reason);
-  return control && act(action, control, pictures, reason);
+  return control && act(action, dialog, control, pictures, reason);
 }
 
 }  // namespace drvhost

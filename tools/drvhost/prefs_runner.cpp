@@ -70,6 +70,9 @@ void PrefsRunner::runOn(HWND top) {
     armDialogScript();
     std::string reason;
     bool done = act(action, top, reason);
+    // What the action posted (a page's refresh, a dialog it opens) runs
+    // before the next line, as the sheet's message loop runs it.
+    sim::pump();
     if (!m_events.flush() && done) {
       done = false;
       reason = "a question was asked with no answer queued";
