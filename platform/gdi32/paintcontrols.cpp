@@ -36,7 +36,6 @@ constexpr UINT kWmGetFont = 0x0031;
 constexpr UINT kWmDrawItem = 0x002B;
 constexpr UINT kOdtComboBox = 3;
 constexpr UINT kOdaDrawEntire = 1;
-constexpr UINT kOdsSelected = 0x0001;
 constexpr UINT kOdsDisabled = 0x0004;
 constexpr UINT kOdsComboBoxEdit = 0x1000;
 constexpr DWORD kSsNoPrefix = 0x0080;
