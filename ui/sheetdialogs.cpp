@@ -1,13 +1,18 @@
 #include "ui/sheetdialogs.h"
 
 #include "common/debuglog.h"
+#include "ui/aboutdialog.h"
 #include "ui/advancedpage.h"
 #include "ui/sheetcontext.h"
 
 static const CHAR kDbgSource[] = "oumplugi";
 static const CHAR kLogNoDialog[] = "dialog %u is not built: nothing shown";
 
-void runAboutBox(HWND, SheetContext*) { DBGLOG(3, kLogNoDialog, (unsigned)ABOUT_TEMPLATE); }
+void runAboutBox(HWND hDlg, POEMUIPSPARAM pParam) {
+  SheetContext* pContext = sheetContextOf(pParam);
+  if (pContext == NULL) return;
+  DialogBoxParamW(pContext->hModelLibrary, MAKEINTRESOURCEW(ABOUT_TEMPLATE), hDlg, aboutDialogProc, (LPARAM)pParam);
+}
 
 BOOL runMailNotifyDialog(HWND, POEMUIPSPARAM) {
   DBGLOG(3, kLogNoDialog, (unsigned)MAIL_NOTIFY_TEMPLATE);
