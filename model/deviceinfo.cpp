@@ -20,12 +20,6 @@ void getDeviceOptionCount(WORD wPrinterType, DWORD* pdwCount) {
   *pdwCount = pEntry != NULL ? pEntry->wOptionCount : 0;
 }
 
-void getDeviceOptions(WORD /*wPrinterType*/, const DeviceOptionQuery* /*pQuery*/, DeviceOptionList* pList) {
-  if (pList == NULL) return;
-  pList->dwCount = 0;
-  // Reading the device through the device-communication library is not wired yet.
-}
-
 void getPaperTrayKeywords(const DWORD* pcbCapacity, LPSTR pszBuf) {
   if (pcbCapacity == NULL || pszBuf == NULL || *pcbCapacity < g_cbPictureKeywords) return;
   memcpy(pszBuf, g_szPictureKeywords, g_cbPictureKeywords);

@@ -9,8 +9,6 @@
 void getDeviceAccessInfo(WORD wPrinterType, DeviceAccessInfo* pInfo);
 // Id 605: the entry's option count, 0 without an entry.
 void getDeviceOptionCount(WORD wPrinterType, DWORD* pdwCount);
-// Id 1003: the options read from the device.
-void getDeviceOptions(WORD wPrinterType, const DeviceOptionQuery* pQuery, DeviceOptionList* pList);
 // Id 1006: the picture's keyword list when *pcbCapacity holds all of it; else nothing.
 void getPaperTrayKeywords(const DWORD* pcbCapacity, LPSTR pszBuf);
 // Id 1007: the bitmap of the options that a keyword/option list gives the picture's keywords; 0 when none.

@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include "model/devicequery.h"
+
 #define PRINTER_TYPE_4150D 9011
 
 static const CHAR kProduct4150D[] = "Color Lumaprint 4150D";
@@ -43,7 +45,7 @@ static const CHAR kSnmpOid4150D[] = "1.3.6.1.4.1.61923.1.2.9011";
 static const CHAR kWebPath4150D[] = "";
 
 static const DeviceEntry kDeviceEntry4150D = {PRINTER_TYPE_4150D, 4, kModelLibrary4150D, kSnmpOid4150D,
-                                              kWebPath4150D};
+                                              kWebPath4150D, queryDeviceOptions};
 
 const CHAR g_szPictureKeywords[] = "QVPaperTrayConfiguration\0";
 const DWORD g_cbPictureKeywords = sizeof(g_szPictureKeywords);

@@ -67,13 +67,17 @@ static_assert(sizeof(ModelEntry) == 68 && offsetof(ModelEntry, wPrinterType) == 
               "ModelEntry on 32-bit");
 #endif
 
-// Per printer type that can be queried for its installed options.
+struct DeviceOptionList;
+
+// Per printer type that can be queried for its installed options; the query
+// writes at most wOptionCount pairs.
 struct DeviceEntry {
   WORD wPrinterType;
   WORD wOptionCount;
   LPCSTR pszModelLibrary;
   LPCSTR pszSnmpOid;
   LPCSTR pszWebPath;
+  BOOL (*pfnQueryOptions)(HANDLE hDevice, DeviceOptionList* pList, DWORD cMaxPairs);
 };
 
 // The row of the first model of that type, else the zero row.

@@ -7,6 +7,7 @@
 
 #include "common/modelquery.h"
 #include "model/deviceinfo.h"
+#include "model/devicequery.h"
 #include "model/modeltable.h"
 
 KALP_EXPORT void WINAPI OupmFunction(DWORD dwFuncId, DWORD dwPrinterType, PVOID pIn, PVOID pOut);

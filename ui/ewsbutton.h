@@ -8,6 +8,6 @@ class EwsButton : public UIButton {
   EwsButton(const ControlDesc& desc, HWND hDlg);
   ~EwsButton() override;
 
-  // The device query that finds the printer's address is not built yet: FALSE.
+  // Opens the printer's web page (printerwebpage); TRUE when the shell was given its URL.
   BOOL onCommand(DialogMessage* pMsg) override;
 };

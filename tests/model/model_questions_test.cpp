@@ -261,9 +261,9 @@ TEST_P(ModelQuestions, DeviceAccessOnlyForTheRecordOfThisBuild) {
   EXPECT_EQ(std::memcmp(&info, &untouched, sizeof(info)), 0);
 }
 
-TEST_P(ModelQuestions, DeviceOptionQueryGivesNoPairsYet) {
+TEST_P(ModelQuestions, DeviceOptionQueryWithoutALibraryGivesNoPairs) {
   DeviceOptionPair pairs[4] = {};
-  char address[64] = "unchanged";
+  char address[84] = "unchanged";
   DeviceOptionList list{0xCCCCCCCC, pairs, address};
   DeviceOptionQuery query{sizeof(DeviceOptionQuery), "C:\\Model\\kalzdev.dll", nullptr, nullptr};
   entry(OPMP_FUNCID_GETDEVICEOPTION, k4150D, &query, &list);

@@ -22,6 +22,7 @@ int showPrinterData(const Invocation& call);
 int changePrinterData(const Invocation& call);
 int installableOptions(const Invocation& call);
 int documentDefaults(const Invocation& call);
+int deviceDescription(const Invocation& call);
 int printJob(const Invocation& call);
 int printingPreferences(const Invocation& call);
 

@@ -32,6 +32,8 @@ std::optional<std::string> installDriverFiles() {
   for (const auto& deliverable : deliverables()) {
     if (!installDeliverable(deliverable.fileName)) return std::string(deliverable.fileName) + " is not built";
   }
+  // The outside device-communication library ships beside the driver.
+  if (!sim::installModule("kalzdev.dll")) return std::string("kalzdev.dll is not built");
   const char* overridden = std::getenv("KALP_PPD_DIR");
   const std::filesystem::path source =
       std::filesystem::path(overridden && *overridden ? overridden : KALP_PPD_DIR) / sim::toUtf8(kFamilyDataFile);

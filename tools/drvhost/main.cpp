@@ -36,6 +36,12 @@ const char kUsage[] =
     "                           show or change the printer's installable options (as\n"
     "                           TVHardDisk=True; QV for the printer's own prefix), kept in\n"
     "                           its printer data \"FeatureKeyword\" and \"FeatureKeywordSize\"\n"
+    "  device ADDRESS [NAME=VALUE ...]\n"
+    "                           show or set what the printer at a network address answers\n"
+    "                           the device library (_QVZADC_NetworkAddress,\n"
+    "                           _QVZADC_CommunityName, HardDisk, InTrayEx1..3 =True|False,\n"
+    "                           PaperSizeGroupSetting, MemorySizeInMByte =N); NAME= stops\n"
+    "                           it answering that value\n"
     "  defaults PRINTER [KEY=VALUE ...]\n"
     "                           show or change the printer's default document settings:\n"
     "                           $ private keywords ($JobType=Proof), # public fields\n"
@@ -89,6 +95,7 @@ constexpr Command kCommands[] = {
     {"data", drvhost::showPrinterData, 2},
     {"options", drvhost::installableOptions, 1},
     {"defaults", drvhost::documentDefaults, 1},
+    {"device", drvhost::deviceDescription, 1},
     {"print", drvhost::printJob, kChanges},
     {"prefs", drvhost::printingPreferences, kChanges},
 };

@@ -86,7 +86,8 @@ bool ScriptReader::readArguments(ScriptAction& action, std::string_view rest, st
   switch (action.kind) {
     case ActionKind::Page:
       if (rest.empty()) return error = "a page title or template id is needed", false;
-      action.byNumber = number(rest, action.number, 1, 65535);
+      // 0 is the template id the list shows for a tree page of the common UI.
+      action.byNumber = number(rest, action.number, 0, 65535);
       action.text = textOf(rest);
       return true;
     case ActionKind::Click:
