@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/coremain.h"
@@ -77,6 +78,37 @@ TEST_F(AboutDialogTest, ShowsTheProductNameAndTheVersionLines) {
   EXPECT_EQ(version, modelString(IDS_PLUGIN_DESCRIPTION) + u"\n\n" + modelString(IDS_PLATFORM_LINE) + u"\n\n" + hostLine);
   EXPECT_TRUE(homeEnabled);
   EXPECT_FALSE(unusedVisible);
+}
+
+TEST_F(AboutDialogTest, TheNameIsBoldArialAndTheVersionPlainArial) {
+  struct Shown {
+    LOGFONTW font;
+    int dpi;
+  };
+  Shown name{}, version{};
+  run([&](HWND hDlg) {
+    HDC hdc = GetDC(hDlg);
+    const int dpi = GetDeviceCaps(hdc, LOGPIXELSY);
+    ReleaseDC(hDlg, hdc);
+    for (auto [id, shown] : {std::pair{ABOUT_PRODUCT_NAME, &name}, std::pair{ABOUT_VERSION_TEXT, &version}}) {
+      HFONT hFont = (HFONT)SendDlgItemMessageW(hDlg, id, WM_GETFONT, 0, 0);
+      EXPECT_NE(hFont, nullptr);
+      GetObjectW(hFont, sizeof(LOGFONTW), &shown->font);
+      shown->dpi = dpi;
+    }
+    EndDialog(hDlg, ABOUT_OK);
+  });
+  struct Case {
+    const Shown* shown;
+    int points;
+    LONG weight;
+  };
+  for (const Case& c : {Case{&name, 18, 700}, Case{&version, 9, 400}}) {
+    EXPECT_EQ(std::u16string(c.shown->font.lfFaceName), u"Arial");
+    EXPECT_EQ(c.shown->font.lfHeight, -MulDiv(c.points, c.shown->dpi, 72));
+    EXPECT_EQ(c.shown->font.lfWeight, c.weight);
+    EXPECT_EQ(c.shown->font.lfItalic, 0);
+  }
 }
 
 TEST_F(AboutDialogTest, WithoutPermissionTheHomePageButtonIsDisabled) {
