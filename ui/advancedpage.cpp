@@ -228,11 +228,11 @@ static LONG restoreStandardSettings(Features* pFeatures) {
   return CPSUICB_ACTION_OPTIF_CHANGED;
 }
 
-static LONG onAdvancedPushButton(PCPSUICBPARAM pCallbackParam, SheetContext* pContext) {
+static LONG onAdvancedPushButton(PCPSUICBPARAM pCallbackParam, SheetContext* pContext, POEMUIPSPARAM pParam) {
   const OPTITEM* pItem = pCallbackParam->pCurItem;
   if (pItem == NULL) return CPSUICB_ACTION_NONE;
   if (isNamed(pContext, pItem, IDS_PUSH_VERSION)) {
-    runAboutBox(pCallbackParam->hDlg, pContext);
+    runAboutBox(pCallbackParam->hDlg, pParam);
     return CPSUICB_ACTION_NONE;
   }
   if (isNamed(pContext, pItem, IDS_PUSH_RESTORE) && pContext->pFeatures != NULL) {
@@ -282,14 +282,14 @@ LONG APIENTRY advancedSheetCallback(PCPSUICBPARAM pCallbackParam) {
   SheetContext* pContext = sheetContextOf(pParam);
   if (pContext == NULL) return CPSUICB_ACTION_NONE;
   switch (pCallbackParam->Reason) {
-    case CPSUICB_REASON_PUSHBUTTON: return onAdvancedPushButton(pCallbackParam, pContext);
+    case CPSUICB_REASON_PUSHBUTTON: return onAdvancedPushButton(pCallbackParam, pContext, pParam);
     case CPSUICB_REASON_OPTITEM_SETFOCUS:
       rememberFocusedItem(pCallbackParam->hDlg, pCallbackParam->pCurItem);
       return CPSUICB_ACTION_NONE;
     case CPSUICB_REASON_ITEMS_REVERTED:
       return pContext->pFeatures != NULL ? onAdvancedItemsReverted(pContext->pFeatures) : CPSUICB_ACTION_NONE;
     case CPSUICB_REASON_ABOUT:
-      runAboutBox(pCallbackParam->hDlg, pContext);
+      runAboutBox(pCallbackParam->hDlg, pParam);
       return CPSUICB_ACTION_NONE;
     case CPSUICB_REASON_SETACTIVE: return onAdvancedSetActive(pCallbackParam, pContext, pParam);
     default: return onSettingChange(pCallbackParam, pContext, pParam);

@@ -2,6 +2,7 @@
 
 #include "common/coremain.h"
 #include "common/debuglog.h"
+#include "ui/aboutdialog.h"
 #include "ui/advancedpage.h"
 #include "ui/mailnotifydialog.h"
 #include "ui/sheetcontext.h"
@@ -9,7 +10,11 @@
 static const CHAR kDbgSource[] = "oumplugi";
 static const CHAR kLogNoDialog[] = "dialog %u is not built: nothing shown";
 
-void runAboutBox(HWND, SheetContext*) { DBGLOG(3, kLogNoDialog, (unsigned)ABOUT_TEMPLATE); }
+void runAboutBox(HWND hDlg, POEMUIPSPARAM pParam) {
+  SheetContext* pContext = sheetContextOf(pParam);
+  if (pContext == NULL) return;
+  DialogBoxParamW(pContext->hModelLibrary, MAKEINTRESOURCEW(ABOUT_TEMPLATE), hDlg, aboutDialogProc, (LPARAM)pParam);
+}
 
 BOOL runMailNotifyDialog(HWND hDlg, POEMUIPSPARAM pParam) {
   MailNotifyDialog dialog(pParam, MAIL_NOTIFY_HELP);

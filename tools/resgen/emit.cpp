@@ -6,6 +6,8 @@
 #include <sstream>
 #include <tuple>
 
+#include <versionblock.h>
+
 #include "tools/resgen/writers.h"
 
 namespace resgen {
@@ -19,6 +21,12 @@ void addStrings(Variant variant, std::vector<Resource>& resources) {
     }
     resources.push_back(std::move(resource));
   }
+}
+
+// RT_VERSION 1: the model library's version resource.
+void addVersion(std::vector<Resource>& resources) {
+  const VERSION_BLOCK block = makeVersionBlock(1, 4, 0, 0, VFT_DLL, u"1.4.0.0");
+  resources.push_back(Resource{16, 1, kLangJapanese, std::vector<BYTE>(block.bytes, block.bytes + block.size)});
 }
 
 namespace {

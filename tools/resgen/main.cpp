@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   resgen::Variant variant = std::strcmp(argv[1], "older") == 0 ? resgen::Variant::Older32 : resgen::Variant::Newer64;
   std::vector<resgen::Resource> resources;
   resgen::addStrings(variant, resources);
+  resgen::addVersion(resources);
   if (!resgen::addDialogs(variant, resources)) return 1;
   if (!resgen::addImages(variant, resources)) return 1;
   if (!resgen::writeResourceSource(resources, argv[2])) {

@@ -15,6 +15,8 @@ struct Resource {
 
 // RT_STRING rows: UTF-16 text without terminator.
 void addStrings(Variant variant, std::vector<Resource>& resources);
+// The RT_VERSION row.
+void addVersion(std::vector<Resource>& resources);
 // RT_DIALOG rows: extended dialog templates. False, after saying why on
 // stderr, when a template has a control outside the dialog or an id twice.
 bool addDialogs(Variant variant, std::vector<Resource>& resources);
