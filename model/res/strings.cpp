@@ -9,7 +9,7 @@
 #define KALP_HOME_PAGE_URL u"https://www.tevra.example/"
 #endif
 #ifndef KALP_HOST_DRIVER_VERSION_LINE
-#define KALP_HOST_DRIVER_VERSION_LINE u"PostScript core driver 5.2"
+#define KALP_HOST_DRIVER_VERSION_LINE u"PostScript Printer Driver Version %s\nCopyright the core driver's maker"
 #endif
 
 namespace resgen {

@@ -73,7 +73,9 @@ TEST_F(AboutDialogTest, ShowsTheProductNameAndTheVersionLines) {
   const std::u16string host = modelString(IDS_HOST_VERSION_LINE);
   std::u16string hostLine = host;
   const size_t at = hostLine.find(u"%s");
-  if (at != std::u16string::npos) hostLine.replace(at, 2, u"6.0.100.1");
+  ASSERT_NE(at, std::u16string::npos) << "the host line names no version";
+  hostLine.replace(at, 2, u"6.0.100.1");
+  EXPECT_EQ(hostLine.substr(0, hostLine.find(u'\n')), u"PostScript Printer Driver Version 6.0.100.1");
   // The parts linked into the test carry no version resource of their own.
   EXPECT_EQ(version, modelString(IDS_PLUGIN_DESCRIPTION) + u"\n\n" + modelString(IDS_PLATFORM_LINE) + u"\n\n" + hostLine);
   EXPECT_TRUE(homeEnabled);
