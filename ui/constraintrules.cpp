@@ -6,6 +6,7 @@
 #include "ui/corerulesource.h"
 #include "ui/featurestate.h"
 #include "ui/featuretable.h"
+#include "ui/keywordrowindex.h"
 #include "ui/mixsizemap.h"
 #include "ui/ruleoptionsets.h"
 
@@ -39,6 +40,23 @@ static HRESULT answerList(const StringList& list, LPSTR pmszOut, DWORD cbSize, D
   return fCopied ? S_OK : E_OUTOFMEMORY;
 }
 
+static LPCSTR ruleKeyword(DWORD dwRow) {
+  DWORD dwRules = 0;
+  return constraintRuleTable(&dwRules)[dwRow].pszKeyword;
+}
+
+static DWORD ruleCount() {
+  DWORD dwRules = 0;
+  constraintRuleTable(&dwRules);
+  return dwRules;
+}
+
+// The table never changes: its rows are indexed by keyword at the first question.
+static const KeywordRowIndex& ruleIndex() {
+  static const KeywordRowIndex index(ruleCount(), ruleKeyword);
+  return index;
+}
+
 ConstraintRules::ConstraintRules(FeatureState* pState, CoreRuleSource* pCore, MixSizeMap* pMixSize)
     : m_pState(pState), m_pCore(pCore), m_pMixSize(pMixSize) {}
 
@@ -51,12 +69,15 @@ const StringList* ConstraintRules::optionsOf(LPCSTR pszKeyword) {
 
 HRESULT ConstraintRules::pluginEnumConstrainedOptions(LPCSTR pszKeyword, StringList* pList) {
   pList->clear();
+  const KeywordRowIndex& index = ruleIndex();
+  const DWORD dwFirst = index.first(pszKeyword);
+  const BOOL fJobType = sameText(pszKeyword, kKwJobType);
+  if (dwFirst == KEYWORD_NO_ROW && !fJobType && !sameText(pszKeyword, kKwPageOrder)) return S_OK;
   const StringList* pOptions = optionsOf(pszKeyword);
   DWORD dwRules = 0;
   const ConstraintRule* pRules = constraintRuleTable(&dwRules);
-  for (DWORD i = 0; pOptions != NULL && i < dwRules; ++i) {
+  for (DWORD i = dwFirst; pOptions != NULL && i != KEYWORD_NO_ROW; i = index.next(i)) {
     const ConstraintRule& rule = pRules[i];
-    if (!sameText(rule.pszKeyword, pszKeyword)) continue;
     if (!evaluateConditions(m_pState, rule.pConditions, rule.dwConditionCount, NULL, 0, NULL)) continue;
     for (LONG l = 0; l < pOptions->count(); ++l) {
       LPCSTR pszOption = pOptions->at(l);
@@ -64,7 +85,7 @@ HRESULT ConstraintRules::pluginEnumConstrainedOptions(LPCSTR pszKeyword, StringL
       if ((rule.wInvert == 1 ? !fIn : fIn) && !pList->contains(pszOption)) pList->add(pszOption);
     }
   }
-  if (sameText(pszKeyword, kKwJobType) && pOptions != NULL && !m_pState->isHardDiskPresent()) {
+  if (fJobType && pOptions != NULL && !m_pState->isHardDiskPresent()) {
     for (LONG l = 0; l < pOptions->count(); ++l) {
       LPCSTR pszOption = pOptions->at(l);
       if (!sameText(pszOption, kOptionNormal) && !pList->contains(pszOption)) pList->add(pszOption);
@@ -144,9 +165,9 @@ HRESULT ConstraintRules::pluginWhyConstrained(LPCSTR pszKeyword, LPCSTR pszOptio
   DWORD dwRules = 0;
   const ConstraintRule* pRules = constraintRuleTable(&dwRules);
   BOOL fKindSet = FALSE;
-  for (DWORD i = 0; i < dwRules; ++i) {
+  const KeywordRowIndex& index = ruleIndex();
+  for (DWORD i = index.first(pszKeyword); i != KEYWORD_NO_ROW; i = index.next(i)) {
     const ConstraintRule& rule = pRules[i];
-    if (!sameText(rule.pszKeyword, pszKeyword)) continue;
     BOOL fIn = findInMultiSz(rule.pmszOptions, pszOption, NULL) != NULL;
     if (rule.wInvert == 1 ? fIn : !fIn) continue;
     CHAR szReason[CORE_LIST_BYTES];

@@ -7,6 +7,7 @@
 #include "ui/corerulesource.h"
 #include "ui/featurerules.h"
 #include "ui/featurestate.h"
+#include "ui/keywordrowindex.h"
 #include "ui/ruleconditions.h"
 #include "ui/ruleoptionsets.h"
 
@@ -170,6 +171,38 @@ BOOL rowMatches(const StateRow& row, LPCSTR pszKeyword) {
   return *pszPrefix == '\0' && *pszKeyword != '\0';
 }
 
+#define STATE_RULE_COUNT (sizeof(kStateRules) / sizeof(kStateRules[0]))
+
+// Prefix rows stay out of the index: they are tried in order before the exact row.
+LPCSTR exactKeyword(DWORD dwRow) { return kStateRules[dwRow].fPrefix ? NULL : kStateRules[dwRow].pszKeyword; }
+
+// The exact rows by keyword and the prefix rows in table order, built once.
+struct StateIndex {
+  StateIndex() : exact(STATE_RULE_COUNT, exactKeyword), cPrefixRows(0) {
+    for (DWORD i = 0; i < STATE_RULE_COUNT; ++i) {
+      if (kStateRules[i].fPrefix) adwPrefixRows[cPrefixRows++] = i;
+    }
+  }
+  KeywordRowIndex exact;
+  DWORD adwPrefixRows[STATE_RULE_COUNT];
+  DWORD cPrefixRows;
+};
+
+const StateIndex& stateIndex() {
+  static const StateIndex index;
+  return index;
+}
+
+// The first row that matches the keyword, or KEYWORD_NO_ROW.
+DWORD decidingRow(LPCSTR pszKeyword) {
+  const StateIndex& index = stateIndex();
+  const DWORD dwExact = index.exact.first(pszKeyword);
+  for (DWORD i = 0; i < index.cPrefixRows && index.adwPrefixRows[i] < dwExact; ++i) {
+    if (rowMatches(kStateRules[index.adwPrefixRows[i]], pszKeyword)) return index.adwPrefixRows[i];
+  }
+  return dwExact;
+}
+
 }  // namespace
 
 ControlStates::ControlStates(FeatureState* pState, CoreRuleSource* pCore, FeatureRules* pRules)
@@ -177,11 +210,10 @@ ControlStates::ControlStates(FeatureState* pState, CoreRuleSource* pCore, Featur
 
 DWORD ControlStates::getControlState(LPCSTR pszKeyword) {
   if (pszKeyword == NULL) return CONTROL_ENABLED;
+  const DWORD dwRow = decidingRow(pszKeyword);
+  if (dwRow == KEYWORD_NO_ROW) return CONTROL_ENABLED;
   StateReader reader(m_pState, m_pRules->mixSize());
-  for (const StateRow& row : kStateRules) {
-    if (rowMatches(row, pszKeyword)) return row.pfnRule(reader);
-  }
-  return CONTROL_ENABLED;
+  return kStateRules[dwRow].pfnRule(reader);
 }
 
 // Booklet needs no signature feature, the core's own "Booklet" and a duplex unit.

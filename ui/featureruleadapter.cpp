@@ -153,7 +153,11 @@ BOOL FeatureRuleAdapter::getItemView(DWORD dwIndex, FeatureItemView* pView) {
   if (pData == NULL || pData->pszKeyword == NULL) return TRUE;
   pView->pszKeyword = pData->pszKeyword;
   pView->pdwState = &pData->dwState;
-  const KeywordInfo* pInfo = m_pFeatures->findKeywordInfo(pData->pszKeyword);
+  // Keywords are unique; a record under another keyword is looked up as before.
+  const KeywordInfo* pInfo = m_pFeatures->keywordInfoAt(dwIndex);
+  if (pInfo == NULL || strcmp(pInfo->pszKeyword, pData->pszKeyword) != 0) {
+    pInfo = m_pFeatures->findKeywordInfo(pData->pszKeyword);
+  }
   if (pInfo != NULL && pInfo->bKind == ITEMKIND_LIST && pItem->pOptType != NULL && pItem->pOptType->Count > 0) {
     pView->pOptions = optionList(dwIndex, pInfo->pOptions);
     pView->pbOptionFlags = &pItem->pOptType->pOptParam[0].Flags;

@@ -88,6 +88,11 @@ class Features {
   POPTITEM findItem(LPCSTR pszKeyword) const;
   POPTITEM findSavedItem(LPCSTR pszKeyword) const;
   KeywordInfo* findKeywordInfo(LPCSTR pszKeyword) const;
+  // The record of the item at the index, as findKeywordInfo would find it by the item's keyword.
+  const KeywordInfo* keywordInfoAt(DWORD dwIndex) const {
+    if (m_pInfos == NULL || dwIndex >= m_cItems || m_pInfos[dwIndex].pszKeyword == NULL) return NULL;
+    return &m_pInfos[dwIndex];
+  }
   const KeywordList* optionList(LPCSTR pszKeyword) const;
   BOOL isListed(LPCSTR pszKeyword) const;
   BOOL isColorDevice() const { return m_bColorDevice; }

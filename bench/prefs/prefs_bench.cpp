@@ -3,7 +3,7 @@
 // common property-sheet UI, as drvhost prefs opens them:
 // BM_OpenPreferences is the printer opened for its sheet and the sheet made
 // until its start page is shown (its Cancel is left out of the time);
-// BM_TreeAction is one user action on the start page, the plug-in's Advanced
+// BM_TreeAction is one user action on the plug-in's Advanced
 // tree: an option of "#TTOption" picked, with the plug-in's callback (the
 // feature model's change, its rules and refresh) and the posted messages.
 #include <benchmark/benchmark.h>
@@ -59,6 +59,16 @@ HWND startPage(HWND frame) {
   return info.pages[static_cast<size_t>(info.current)].window;
 }
 
+// The Advanced tree page, the one whose template id the sheet lists as 0, made active.
+HWND advancedPage(HWND frame) {
+  sim::SheetInfo info;
+  if (!sim::sheetInfo(frame, info)) return nullptr;
+  for (size_t i = 0; i < info.pages.size(); ++i) {
+    if (info.pages[i].templateId == 0 && sim::selectPage(frame, static_cast<int>(i))) return startPage(frame);
+  }
+  return nullptr;
+}
+
 void BM_OpenPreferences(benchmark::State& state) {
   if (!ready(state)) return;
   for (auto _ : state) {
@@ -90,7 +100,7 @@ void BM_TreeAction(benchmark::State& state) {
   std::string error;
   auto outcome = host::coreui::runPropertySheets(
       printbench::kPrinter, documentSheet([&](HWND frame) {
-        HWND page = startPage(frame);
+        HWND page = advancedPage(frame);
         static const char* const kOptions[] = {"#0", "#1"};
         size_t n = 0;
         for (auto _ : state) {

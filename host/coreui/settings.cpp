@@ -18,7 +18,19 @@ constexpr int kMaxResolveRounds = 64;
 
 }  // namespace
 
-FeatureSettings::FeatureSettings(std::shared_ptr<const PpdModel> model) : m_model(std::move(model)) { reset(); }
+FeatureSettings::FeatureSettings(std::shared_ptr<const PpdModel> model) : m_model(std::move(model)) {
+  for (const Constraint& c : m_model->constraints()) {
+    m_constraintsOf[c.feature1].push_back(&c);
+    if (c.feature2 != c.feature1) m_constraintsOf[c.feature2].push_back(&c);
+  }
+  reset();
+}
+
+const std::vector<const Constraint*>& FeatureSettings::constraintsOf(std::string_view feature) const {
+  static const std::vector<const Constraint*> kNone;
+  auto it = m_constraintsOf.find(feature);
+  return it == m_constraintsOf.end() ? kNone : it->second;
+}
 
 void FeatureSettings::reset() {
   m_options.clear();
@@ -89,9 +101,9 @@ std::vector<std::string> FeatureSettings::constrainedOptions(const FeatureInfo& 
       if (matches(o, feature.options[i].keyword)) excluded[i] = true;
     }
   };
-  for (const Constraint& c : m_model->constraints()) {
-    mark(c.feature1, c.option1, c.feature2, c.option2);
-    mark(c.feature2, c.option2, c.feature1, c.option1);
+  for (const Constraint* c : constraintsOf(feature.keyword)) {
+    mark(c->feature1, c->option1, c->feature2, c->option2);
+    mark(c->feature2, c->option2, c->feature1, c->option1);
   }
   std::vector<std::string> out;
   for (size_t i = 0; i < feature.options.size(); ++i) {
@@ -102,9 +114,9 @@ std::vector<std::string> FeatureSettings::constrainedOptions(const FeatureInfo& 
 
 std::vector<FeatureOption> FeatureSettings::whyConstrained(const FeatureInfo& feature, std::string_view option) const {
   std::vector<FeatureOption> out;
-  for (const Constraint& c : m_model->constraints()) {
+  for (const Constraint* c : constraintsOf(feature.keyword)) {
     FeatureOption reason;
-    if (excludedBy(c, feature.keyword, option, &reason) && std::find(out.begin(), out.end(), reason) == out.end()) {
+    if (excludedBy(*c, feature.keyword, option, &reason) && std::find(out.begin(), out.end(), reason) == out.end()) {
       out.push_back(std::move(reason));
     }
   }

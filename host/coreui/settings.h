@@ -48,10 +48,13 @@ class FeatureSettings {
  private:
   const std::string& current(const std::string& feature) const;
   bool excludedBy(const Constraint& c, std::string_view feature, std::string_view option, FeatureOption* reason) const;
+  // The constraints that name the feature on either side, in the model's order.
+  const std::vector<const Constraint*>& constraintsOf(std::string_view feature) const;
 
   std::shared_ptr<const PpdModel> m_model;
   std::map<std::string, std::string, std::less<>> m_options;
   CustomSize m_customSize;
+  std::map<std::string, std::vector<const Constraint*>, std::less<>> m_constraintsOf;
 };
 
 }  // namespace host::coreui
