@@ -133,3 +133,13 @@ file(READ ${IMAGES}/01-page-10937.png signature LIMIT 8 HEX)
 if(NOT signature STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "01-page-10937.png is no PNG file: ${signature}")
 endif()
+
+# The printer properties' Initial Settings page: the account template of the
+# model's capabilities, its mode and print-speed priority, the address hidden
+# while the printer data holds none.
+run_drvhost(0 prefs P --printer)
+expect_text("${out}" "page 10100 \"初期設定\"\n")
+run_prefs(0 initial "page 10100\nshow\ncancel\n" --printer)
+expect_text("${out}" "10107 Button enabled visible unchecked")
+expect_text("${out}" "10112 Edit disabled hidden - \"\"\n")
+expect_text("${out}" "10117 Static disabled hidden - ")
