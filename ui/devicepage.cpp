@@ -5,21 +5,17 @@
 #include "common/pdvalue.h"
 #include "ui/initialsettingspage.h"
 
-BOOL getInitialSettingsPage(HANDLE hPrinter, WORD *pwTemplate,
-                            DLGPROC *ppfnProc, const DWORD *) {
-  if (hPrinter == NULL || pwTemplate == NULL || ppfnProc == NULL)
-    return FALSE;
+BOOL getInitialSettingsPage(HANDLE hPrinter, WORD *pwTemplate, DLGPROC *ppfnProc, const DWORD *) {
+  if (hPrinter == NULL || pwTemplate == NULL || ppfnProc == NULL) return FALSE;
   PDValue value(hPrinter);
-  if (!getInitialSettingsTemplate(&value, pwTemplate))
-    return FALSE;
+  if (!getInitialSettingsTemplate(&value, pwTemplate)) return FALSE;
   *ppfnProc = initialSettingsDialogProc;
   return TRUE;
 }
 
 static BOOL CALLBACK forgetOnPage(HWND hWnd, LPARAM) {
   InitialSettingsState *pState = initialSettingsStateOf(hWnd);
-  if (pState == NULL)
-    return TRUE;
+  if (pState == NULL) return TRUE;
   clearInitialSettingsAddress(hWnd, pState);
   return FALSE;
 }
@@ -28,6 +24,5 @@ static BOOL CALLBACK forgetOnPage(HWND hWnd, LPARAM) {
 // the Initial Settings page's own property is that page.
 void forgetDeviceAddress(HWND hTreePage) {
   HWND hSheet = hTreePage ? GetParent(hTreePage) : NULL;
-  if (hSheet != NULL)
-    EnumChildWindows(hSheet, forgetOnPage, 0);
+  if (hSheet != NULL) EnumChildWindows(hSheet, forgetOnPage, 0);
 }

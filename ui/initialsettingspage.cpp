@@ -25,8 +25,7 @@ static const WCHAR kAccountMode[] = u"OEMJobAccountMode";
 #define CAPTION_CHARS 256
 
 BOOL getInitialSettingsTemplate(PDDefaultValue *pValue, WORD *pwTemplate) {
-  if (pValue == NULL || pwTemplate == NULL)
-    return FALSE;
+  if (pValue == NULL || pwTemplate == NULL) return FALSE;
   if (pValue->hasCapability(CAPABILITY_JOB_ACCOUNT)) {
     *pwTemplate = IDD_INITIAL_SETTINGS_ACCOUNT;
   } else if (pValue->hasCapability(CAPABILITY_JOB_OWNER)) {
@@ -38,43 +37,31 @@ BOOL getInitialSettingsTemplate(PDDefaultValue *pValue, WORD *pwTemplate) {
 }
 
 InitialSettingsState *initialSettingsStateOf(HWND hDlg) {
-  if (hDlg == NULL)
-    return NULL;
-  return static_cast<InitialSettingsState *>(
-      GetPropW(hDlg, INITIAL_SETTINGS_PROP));
+  if (hDlg == NULL) return NULL;
+  return static_cast<InitialSettingsState *>(GetPropW(hDlg, INITIAL_SETTINGS_PROP));
 }
 
 static BOOL appendString(LPWSTR pszText, DWORD cchText, UINT uId) {
   DWORD cchUsed = lstrlenW(pszText);
-  if (cchUsed + 1 >= cchText)
-    return FALSE;
-  return LoadStringW(getModelLibrary(), uId, pszText + cchUsed,
-                     (int)(cchText - cchUsed)) > 0;
+  if (cchUsed + 1 >= cchText) return FALSE;
+  return LoadStringW(getModelLibrary(), uId, pszText + cchUsed, (int)(cchText - cchUsed)) > 0;
 }
 
-BOOL buildSpeedConfirmText(PDDefaultValue *pValue, LPWSTR pszText,
-                           DWORD cchText) {
-  if (pValue == NULL || pszText == NULL || cchText == 0)
-    return FALSE;
+BOOL buildSpeedConfirmText(PDDefaultValue *pValue, LPWSTR pszText, DWORD cchText) {
+  if (pValue == NULL || pszText == NULL || cchText == 0) return FALSE;
   pszText[0] = u'\0';
   BOOL bOk = appendString(pszText, cchText, 20110);
-  if (pValue->hasCapability(CAPABILITY_JOB_ACCOUNT))
-    bOk = bOk && appendString(pszText, cchText, 20111);
-  if (pValue->hasCapability(CAPABILITY_JOB_OWNER))
-    bOk = bOk && appendString(pszText, cchText, 20112);
-  if (pValue->hasCapability(0x20) && pValue->hasCapability(0x40))
-    bOk = bOk && appendString(pszText, cchText, 20113);
-  if (pValue->hasCapability(0x4000))
-    bOk = bOk && appendString(pszText, cchText, 20117);
+  if (pValue->hasCapability(CAPABILITY_JOB_ACCOUNT)) bOk = bOk && appendString(pszText, cchText, 20111);
+  if (pValue->hasCapability(CAPABILITY_JOB_OWNER)) bOk = bOk && appendString(pszText, cchText, 20112);
+  if (pValue->hasCapability(0x20) && pValue->hasCapability(0x40)) bOk = bOk && appendString(pszText, cchText, 20113);
+  if (pValue->hasCapability(0x4000)) bOk = bOk && appendString(pszText, cchText, 20117);
   bOk = bOk && appendString(pszText, cchText, 20114);
-  if (pValue->hasCapability(0x2))
-    bOk = bOk && appendString(pszText, cchText, 20115);
+  if (pValue->hasCapability(0x2)) bOk = bOk && appendString(pszText, cchText, 20115);
   return bOk && appendString(pszText, cchText, 20116);
 }
 
 static void reportChange(HWND hDlg, const InitialSettingsState *pState) {
-  if (!pState->bInitialising)
-    SendMessageW(GetParent(hDlg), PSM_CHANGED, (WPARAM)hDlg, 0);
+  if (!pState->bInitialising) SendMessageW(GetParent(hDlg), PSM_CHANGED, (WPARAM)hDlg, 0);
 }
 
 static void showControl(HWND hDlg, int nId, BOOL bShow) {
@@ -94,15 +81,12 @@ static void refreshAddress(HWND hDlg, const InitialSettingsState *pState) {
 }
 
 static void refreshModeCombo(HWND hDlg, InitialSettingsState *pState) {
-  if (!pState->bFeaturesOn)
-    pState->dwMode = 0;
-  BOOL bEnabled =
-      pState->bFeaturesOn && pState->bCanUpdate && !pState->bAuthToolInUse;
+  if (!pState->bFeaturesOn) pState->dwMode = 0;
+  BOOL bEnabled = pState->bFeaturesOn && pState->bCanUpdate && !pState->bAuthToolInUse;
   SendDlgItemMessageW(hDlg, IDC_INITIAL_MODE, CB_SETCURSEL, pState->dwMode, 0);
   EnableWindow(GetDlgItem(hDlg, IDC_INITIAL_MODE), bEnabled);
   EnableWindow(GetDlgItem(hDlg, IDC_INITIAL_MODE_LABEL), bEnabled);
-  EnableWindow(GetDlgItem(hDlg, IDC_INITIAL_AUTH_SETTINGS),
-               !pState->bAuthToolInUse);
+  EnableWindow(GetDlgItem(hDlg, IDC_INITIAL_AUTH_SETTINGS), !pState->bAuthToolInUse);
 }
 
 static void fillModeCombo(HWND hDlg) {
@@ -112,39 +96,33 @@ static void fillModeCombo(HWND hDlg) {
     WCHAR szText[CAPTION_CHARS] = {};
     LoadStringW(getModelLibrary(), auIds[i], szText, CAPTION_CHARS);
     LRESULT lIndex = SendMessageW(hCombo, CB_ADDSTRING, 0, (LPARAM)szText);
-    if (lIndex >= 0)
-      SendMessageW(hCombo, CB_SETITEMDATA, (WPARAM)lIndex, (LPARAM)i);
+    if (lIndex >= 0) SendMessageW(hCombo, CB_SETITEMDATA, (WPARAM)lIndex, (LPARAM)i);
   }
 }
 
 static void loadValues(InitialSettingsState *pState) {
   PDValue *pValue = pState->pValue;
-  pState->bAuthToolInstalled = pValue->hasCapability(CAPABILITY_AUTH_TOOL) &&
-                               isAuthToolInstalled(pValue);
-  pState->bAuthToolInUse =
-      pState->bAuthToolInstalled && pValue->isAuthToolInUse(PDSOURCE_PRINTER);
+  pState->bAuthToolInstalled = pValue->hasCapability(CAPABILITY_AUTH_TOOL) && isAuthToolInstalled(pValue);
+  pState->bAuthToolInUse = pState->bAuthToolInstalled && pValue->isAuthToolInUse(PDSOURCE_PRINTER);
   if (pState->dwTemplate == IDD_INITIAL_SETTINGS_ACCOUNT) {
     pState->dwMode = pValue->getJobAccountMode(PDSOURCE_PRINTER) != 0 ? 1 : 0;
   } else {
     pState->wOwnerKind = pValue->getSpecifyJobOwner(PDSOURCE_PRINTER);
     WORD wKind = pState->wOwnerKind;
-    pState->dwMode =
-        (wKind == 0 || wKind == 1 || wKind == 3 || wKind == 4) ? 0 : 1;
+    pState->dwMode = (wKind == 0 || wKind == 1 || wKind == 3 || wKind == 4) ? 0 : 1;
   }
   WCHAR szAddress[DEVICE_NET_ADDRESS_CHARS] = {};
   if (pValue->getValue(u"OEMNetAddress", szAddress, 64, PDSOURCE_PRINTER)) {
     szAddress[DEVICE_NET_ADDRESS_CHARS - 1] = u'\0';
     lstrcpynW(pState->query.szNetAddress, szAddress, DEVICE_NET_ADDRESS_CHARS);
   }
-  pState->bFeaturesOn =
-      !pValue->isPsFeatureDisabled(0) || pState->bAuthToolInUse;
+  pState->bFeaturesOn = !pValue->isPsFeatureDisabled(0) || pState->bAuthToolInUse;
 }
 
 static void fillControls(HWND hDlg, InitialSettingsState *pState) {
   HWND hTool = GetDlgItem(hDlg, IDC_INITIAL_AUTH_TOOL);
   if (pState->bAuthToolInstalled) {
-    CheckDlgButton(hDlg, IDC_INITIAL_AUTH_TOOL,
-                   pState->bAuthToolInUse ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hDlg, IDC_INITIAL_AUTH_TOOL, pState->bAuthToolInUse ? BST_CHECKED : BST_UNCHECKED);
     EnableWindow(hTool, pState->bCanUpdate);
   } else {
     ShowWindow(hTool, SW_HIDE);
@@ -153,34 +131,27 @@ static void fillControls(HWND hDlg, InitialSettingsState *pState) {
   fillModeCombo(hDlg);
   refreshModeCombo(hDlg, pState);
   if (!pState->bCanUpdate) {
-    const int anIds[] = {IDC_INITIAL_QUERY, IDC_DEVICE_ADDRESS_LABEL,
-                         IDC_DEVICE_ADDRESS};
-    for (int nId : anIds)
-      EnableWindow(GetDlgItem(hDlg, nId), FALSE);
+    const int anIds[] = {IDC_INITIAL_QUERY, IDC_DEVICE_ADDRESS_LABEL, IDC_DEVICE_ADDRESS};
+    for (int nId : anIds) EnableWindow(GetDlgItem(hDlg, nId), FALSE);
   }
   refreshAddress(hDlg, pState);
-  CheckDlgButton(hDlg, IDC_INITIAL_SPEED_FIRST,
-                 pState->bFeaturesOn ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(hDlg, IDC_INITIAL_SPEED_FIRST, pState->bFeaturesOn ? BST_UNCHECKED : BST_CHECKED);
   EnableWindow(GetDlgItem(hDlg, IDC_INITIAL_SPEED_FIRST), pState->bCanUpdate);
 }
 
 static BOOL onInitDialog(HWND hDlg, LPARAM lParam) {
-  const PROPSHEETPAGEW *pPage =
-      reinterpret_cast<const PROPSHEETPAGEW *>(lParam);
-  POEMUIPSPARAM pParam =
-      pPage ? reinterpret_cast<POEMUIPSPARAM>(pPage->lParam) : NULL;
+  const PROPSHEETPAGEW *pPage = reinterpret_cast<const PROPSHEETPAGEW *>(lParam);
+  POEMUIPSPARAM pParam = pPage ? reinterpret_cast<POEMUIPSPARAM>(pPage->lParam) : NULL;
   SheetContext *pContext = pParam ? sheetContextOf(pParam) : NULL;
   void *pv = NULL;
   if (pContext == NULL || !memAllocZero(&pv, sizeof(InitialSettingsState))) {
-    DBGLOG(4, "Cannot allocate a memory. SIZE[%ld]",
-           (long)sizeof(InitialSettingsState));
+    DBGLOG(4, "Cannot allocate a memory. SIZE[%ld]", (long)sizeof(InitialSettingsState));
     return TRUE;
   }
   InitialSettingsState *pState = static_cast<InitialSettingsState *>(pv);
   pState->pValue = new PDValue(pParam->hPrinter);
   WORD wTemplate = 0;
-  if (pState->pValue == NULL ||
-      !getInitialSettingsTemplate(pState->pValue, &wTemplate)) {
+  if (pState->pValue == NULL || !getInitialSettingsTemplate(pState->pValue, &wTemplate)) {
     delete pState->pValue;
     memFree(pState);
     return TRUE;
@@ -199,11 +170,9 @@ static BOOL onInitDialog(HWND hDlg, LPARAM lParam) {
 }
 
 static BOOL onSpeedFirst(HWND hDlg, InitialSettingsState *pState) {
-  BOOL bChecked =
-      IsDlgButtonChecked(hDlg, IDC_INITIAL_SPEED_FIRST) == BST_CHECKED;
+  BOOL bChecked = IsDlgButtonChecked(hDlg, IDC_INITIAL_SPEED_FIRST) == BST_CHECKED;
   if (bChecked && pState->bAuthToolInUse) {
-    showMessage(hDlg, MAKEINTRESOURCEW(IDS_SPEED_TOOL_IN_USE),
-                MB_OK | MB_ICONWARNING);
+    showMessage(hDlg, MAKEINTRESOURCEW(IDS_SPEED_TOOL_IN_USE), MB_OK | MB_ICONWARNING);
     CheckDlgButton(hDlg, IDC_INITIAL_SPEED_FIRST, BST_UNCHECKED);
     return FALSE;
   }
@@ -211,27 +180,22 @@ static BOOL onSpeedFirst(HWND hDlg, InitialSettingsState *pState) {
     WCHAR szText[SPEED_TEXT_CHARS];
     WCHAR szCaption[CAPTION_CHARS] = {};
     buildSpeedConfirmText(pState->pValue, szText, SPEED_TEXT_CHARS);
-    LoadStringW(getModelLibrary(), IDS_SPEED_CONFIRM_CAPTION, szCaption,
-                CAPTION_CHARS);
-    if (MessageBoxW(hDlg, szText, szCaption, INITIAL_SPEED_CONFIRM_STYLE) !=
-        IDYES) {
+    LoadStringW(getModelLibrary(), IDS_SPEED_CONFIRM_CAPTION, szCaption, CAPTION_CHARS);
+    if (MessageBoxW(hDlg, szText, szCaption, INITIAL_SPEED_CONFIRM_STYLE) != IDYES) {
       CheckDlgButton(hDlg, IDC_INITIAL_SPEED_FIRST, BST_UNCHECKED);
       bChecked = FALSE;
     }
   }
-  if (pState->bFeaturesOn == !bChecked)
-    return FALSE;
+  if (pState->bFeaturesOn == !bChecked) return FALSE;
   pState->bFeaturesOn = !bChecked;
   refreshModeCombo(hDlg, pState);
   return TRUE;
 }
 
 static BOOL onAuthTool(HWND hDlg, InitialSettingsState *pState) {
-  pState->bAuthToolInUse =
-      IsDlgButtonChecked(hDlg, IDC_INITIAL_AUTH_TOOL) == BST_CHECKED;
+  pState->bAuthToolInUse = IsDlgButtonChecked(hDlg, IDC_INITIAL_AUTH_TOOL) == BST_CHECKED;
   if (pState->bAuthToolInUse) {
-    showMessage(hDlg, MAKEINTRESOURCEW(IDS_AUTH_TOOL_ON),
-                MB_OK | MB_ICONINFORMATION);
+    showMessage(hDlg, MAKEINTRESOURCEW(IDS_AUTH_TOOL_ON), MB_OK | MB_ICONINFORMATION);
     pState->bFeaturesOn = TRUE;
     CheckDlgButton(hDlg, IDC_INITIAL_SPEED_FIRST, BST_UNCHECKED);
   }
@@ -240,18 +204,14 @@ static BOOL onAuthTool(HWND hDlg, InitialSettingsState *pState) {
 }
 
 static BOOL onModeChange(HWND hDlg, InitialSettingsState *pState) {
-  LRESULT lIndex =
-      SendDlgItemMessageW(hDlg, IDC_INITIAL_MODE, CB_GETCURSEL, 0, 0);
-  if (lIndex < 0)
-    return FALSE;
-  pState->dwMode = (DWORD)SendDlgItemMessageW(
-      hDlg, IDC_INITIAL_MODE, CB_GETITEMDATA, (WPARAM)lIndex, 0);
+  LRESULT lIndex = SendDlgItemMessageW(hDlg, IDC_INITIAL_MODE, CB_GETCURSEL, 0, 0);
+  if (lIndex < 0) return FALSE;
+  pState->dwMode = (DWORD)SendDlgItemMessageW(hDlg, IDC_INITIAL_MODE, CB_GETITEMDATA, (WPARAM)lIndex, 0);
   return TRUE;
 }
 
 void clearInitialSettingsAddress(HWND hDlg, InitialSettingsState *pState) {
-  if (pState == NULL)
-    return;
+  if (pState == NULL) return;
   pState->query.szNetAddress[0] = u'\0';
   refreshAddress(hDlg, pState);
   SendMessageW(GetParent(hDlg), PSM_CHANGED, (WPARAM)hDlg, 0);
@@ -259,9 +219,8 @@ void clearInitialSettingsAddress(HWND hDlg, InitialSettingsState *pState) {
 
 static BOOL onDefaults(HWND hDlg, InitialSettingsState *pState) {
   if (pState->bCanUpdate || pState->dwMode == 1) {
-    pState->dwMode = pState->dwTemplate == IDD_INITIAL_SETTINGS_ACCOUNT
-                         ? pState->pValue->getJobAccountModeDefaultSource() != 0
-                         : 0;
+    pState->dwMode =
+        pState->dwTemplate == IDD_INITIAL_SETTINGS_ACCOUNT ? pState->pValue->getJobAccountModeDefaultSource() != 0 : 0;
     pState->bFeaturesOn = TRUE;
     CheckDlgButton(hDlg, IDC_INITIAL_SPEED_FIRST, BST_UNCHECKED);
     refreshModeCombo(hDlg, pState);
@@ -271,35 +230,33 @@ static BOOL onDefaults(HWND hDlg, InitialSettingsState *pState) {
 }
 
 static BOOL onQuery(HWND hDlg, InitialSettingsState *pState) {
-  BOOL bRead =
-      queryPrinterInformation(&pState->query, hDlg, pState->pParam->hPrinter,
-                              pState->pParam->poemuiobj, pState->pContext);
+  BOOL bRead = queryPrinterInformation(&pState->query, hDlg, pState->pParam->hPrinter, pState->pParam->poemuiobj,
+                                       pState->pContext);
   refreshAddress(hDlg, pState);
   return bRead;
 }
 
 static BOOL onCommand(HWND hDlg, InitialSettingsState *pState, WPARAM wParam) {
   switch (LOWORD(wParam)) {
-  case IDC_INITIAL_SPEED_FIRST:
-    return HIWORD(wParam) == BN_CLICKED && onSpeedFirst(hDlg, pState);
-  case IDC_INITIAL_AUTH_TOOL:
-    return HIWORD(wParam) == BN_CLICKED && onAuthTool(hDlg, pState);
-  case IDC_INITIAL_MODE:
-    return HIWORD(wParam) == CBN_SELCHANGE && onModeChange(hDlg, pState);
-  case IDC_INITIAL_QUERY:
-    return HIWORD(wParam) == BN_CLICKED && onQuery(hDlg, pState);
-  case IDC_INITIAL_DEFAULTS:
-    return HIWORD(wParam) == BN_CLICKED && onDefaults(hDlg, pState);
-  default:
-    return FALSE;
+    case IDC_INITIAL_SPEED_FIRST:
+      return HIWORD(wParam) == BN_CLICKED && onSpeedFirst(hDlg, pState);
+    case IDC_INITIAL_AUTH_TOOL:
+      return HIWORD(wParam) == BN_CLICKED && onAuthTool(hDlg, pState);
+    case IDC_INITIAL_MODE:
+      return HIWORD(wParam) == CBN_SELCHANGE && onModeChange(hDlg, pState);
+    case IDC_INITIAL_QUERY:
+      return HIWORD(wParam) == BN_CLICKED && onQuery(hDlg, pState);
+    case IDC_INITIAL_DEFAULTS:
+      return HIWORD(wParam) == BN_CLICKED && onDefaults(hDlg, pState);
+    default:
+      return FALSE;
   }
 }
 
 static BOOL CALLBACK findTreeView(HWND hWnd, LPARAM lParam) {
   WCHAR szClass[CLASS_NAME_CHARS] = {};
   GetClassNameW(hWnd, szClass, CLASS_NAME_CHARS);
-  if (lstrcmpiW(szClass, WC_TREEVIEWW) != 0)
-    return TRUE;
+  if (lstrcmpiW(szClass, WC_TREEVIEWW) != 0) return TRUE;
   *reinterpret_cast<BOOL *>(lParam) = TRUE;
   return FALSE;
 }
@@ -308,19 +265,16 @@ static BOOL CALLBACK findTreeView(HWND hWnd, LPARAM lParam) {
 static BOOL sheetHasTreeView(HWND hDlg) {
   BOOL bFound = FALSE;
   HWND hSheet = GetParent(hDlg);
-  if (hSheet != NULL)
-    EnumChildWindows(hSheet, findTreeView, (LPARAM)&bFound);
+  if (hSheet != NULL) EnumChildWindows(hSheet, findTreeView, (LPARAM)&bFound);
   return bFound;
 }
 
 static void onApply(HWND hDlg, InitialSettingsState *pState) {
   PDValue *pValue = pState->pValue;
-  if (pState->bAuthToolInstalled)
-    pValue->setAuthToolInUse(pState->bAuthToolInUse, PDSOURCE_PRINTER);
+  if (pState->bAuthToolInstalled) pValue->setAuthToolInUse(pState->bAuthToolInUse, PDSOURCE_PRINTER);
   if (pState->dwTemplate == IDD_INITIAL_SETTINGS_ACCOUNT) {
     DWORD dwMode = pState->dwMode;
-    pValue->setValue(kAccountMode, REG_DWORD, (const BYTE *)&dwMode,
-                     sizeof(dwMode), PDSOURCE_PRINTER);
+    pValue->setValue(kAccountMode, REG_DWORD, (const BYTE *)&dwMode, sizeof(dwMode), PDSOURCE_PRINTER);
   }
   const WCHAR *pszAddress = pState->query.szNetAddress;
   if (pValue->setString(u"OEMNetAddress", pszAddress, PDSOURCE_PRINTER)) {
@@ -331,59 +285,50 @@ static void onApply(HWND hDlg, InitialSettingsState *pState) {
     }
   }
   if (!sheetHasTreeView(hDlg) && pState->query.cPairs > 0) {
-    storeFeatureKeywords(pValue->printer(), pState->query.pPairs,
-                         pState->query.cPairs);
+    storeFeatureKeywords(pValue->printer(), pState->query.pPairs, pState->query.cPairs);
   }
   freeDevicePairs(&pState->query);
   SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, PSNRET_NOERROR);
 }
 
-static INT_PTR onNotify(HWND hDlg, InitialSettingsState *pState,
-                        const NMHDR *pHeader) {
+static INT_PTR onNotify(HWND hDlg, InitialSettingsState *pState, const NMHDR *pHeader) {
   switch (pHeader->code) {
-  case PSN_KILLACTIVE:
-    SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, FALSE);
-    return TRUE;
-  case PSN_APPLY:
-    onApply(hDlg, pState);
-    return TRUE;
-  case PSN_HELP:
-    WinHelpW(hDlg, pState->pContext->szHelpFile, HELP_CONTEXT,
-             IDD_INITIAL_SETTINGS_OWNER);
-    return TRUE;
-  default:
-    return FALSE;
+    case PSN_KILLACTIVE:
+      SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, FALSE);
+      return TRUE;
+    case PSN_APPLY:
+      onApply(hDlg, pState);
+      return TRUE;
+    case PSN_HELP:
+      WinHelpW(hDlg, pState->pContext->szHelpFile, HELP_CONTEXT, IDD_INITIAL_SETTINGS_OWNER);
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 
 static void onDestroy(HWND hDlg, InitialSettingsState *pState) {
   RemovePropW(hDlg, INITIAL_SETTINGS_PROP);
-  if (pState->pContext && pState->pContext->pInitialSettings == pState)
-    pState->pContext->pInitialSettings = NULL;
+  if (pState->pContext && pState->pContext->pInitialSettings == pState) pState->pContext->pInitialSettings = NULL;
   freeDevicePairs(&pState->query);
   delete pState->pValue;
   memFree(pState);
 }
 
-INT_PTR CALLBACK initialSettingsDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam,
-                                           LPARAM lParam) {
-  if (uMsg == WM_INITDIALOG)
-    return onInitDialog(hDlg, lParam);
+INT_PTR CALLBACK initialSettingsDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_INITDIALOG) return onInitDialog(hDlg, lParam);
   InitialSettingsState *pState = initialSettingsStateOf(hDlg);
-  if (pState == NULL)
-    return FALSE;
+  if (pState == NULL) return FALSE;
   switch (uMsg) {
-  case WM_COMMAND:
-    if (onCommand(hDlg, pState, wParam))
-      reportChange(hDlg, pState);
-    return TRUE;
-  case WM_NOTIFY:
-    return lParam != 0 &&
-           onNotify(hDlg, pState, reinterpret_cast<const NMHDR *>(lParam));
-  case WM_DESTROY:
-    onDestroy(hDlg, pState);
-    return FALSE;
-  default:
-    return FALSE;
+    case WM_COMMAND:
+      if (onCommand(hDlg, pState, wParam)) reportChange(hDlg, pState);
+      return TRUE;
+    case WM_NOTIFY:
+      return lParam != 0 && onNotify(hDlg, pState, reinterpret_cast<const NMHDR *>(lParam));
+    case WM_DESTROY:
+      onDestroy(hDlg, pState);
+      return FALSE;
+    default:
+      return FALSE;
   }
 }

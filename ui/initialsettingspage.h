@@ -24,8 +24,7 @@
 #define IDC_INITIAL_ADDRESS_TEXT 10117
 
 // Style of the print-speed confirmation and its strings.
-#define INITIAL_SPEED_CONFIRM_STYLE                                            \
-  (MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
+#define INITIAL_SPEED_CONFIRM_STYLE (MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2)
 #define IDS_SPEED_CONFIRM_CAPTION 20109
 
 // The window property that holds the page's state.
@@ -49,12 +48,10 @@ struct InitialSettingsState {
 // The template by the printer's capabilities (account mode wins over job
 // owner); FALSE for a NULL argument or a printer with neither.
 BOOL getInitialSettingsTemplate(PDDefaultValue *pValue, WORD *pwTemplate);
-INT_PTR CALLBACK initialSettingsDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam,
-                                           LPARAM lParam);
+INT_PTR CALLBACK initialSettingsDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // The page's state, found by the page's own property; NULL on any other window.
 InitialSettingsState *initialSettingsStateOf(HWND hDlg);
 // The confirmation's text for the capabilities, built from the model's strings.
-BOOL buildSpeedConfirmText(PDDefaultValue *pValue, LPWSTR pszText,
-                           DWORD cchText);
+BOOL buildSpeedConfirmText(PDDefaultValue *pValue, LPWSTR pszText, DWORD cchText);
 // The address forgotten and its controls hidden, reported as a change.
 void clearInitialSettingsAddress(HWND hDlg, InitialSettingsState *pState);

@@ -20,5 +20,5 @@ TEST_F(SheetsTest, TheDeviceSheetAddsTheInitialSettingsPage) {
   EXPECT_TRUE(destroy(false));
 }
 
-} // namespace
-} // namespace sheettest
+}  // namespace
+}  // namespace sheettest
