@@ -81,7 +81,7 @@ TEST_F(SheetsTest, NoInformationOrHelperIsRefused) {
 }
 
 TEST_F(SheetsTest, TheDeviceSheetWithoutInitialSettingsSucceedsWithNoPage) {
-  install();
+  install({}, featuretest::kAllCapabilities & ~0x20004u);
   prepare(0);
   ASSERT_TRUE(init(false));
   EXPECT_TRUE(sheetCalls().empty());

@@ -178,3 +178,13 @@ foreach(picture 01-page-10937 02-page-0 03-page-12223 04-dialog-12400 05-dialog-
     message(FATAL_ERROR "${picture}.png is no PNG file: ${signature}")
   endif()
 endforeach()
+
+# The printer properties' Initial Settings page: the account template of the
+# model's capabilities, its mode and print-speed priority, the address hidden
+# while the printer data holds none.
+run_drvhost(0 prefs P --printer)
+expect_text("${out}" "page 10100 \"初期設定\"\n")
+run_prefs(0 initial "page 10100\nshow\ncancel\n" --printer)
+expect_text("${out}" "10107 Button enabled visible unchecked")
+expect_text("${out}" "10112 Edit disabled hidden - \"\"\n")
+expect_text("${out}" "10117 Static disabled hidden - ")
