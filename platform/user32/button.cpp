@@ -152,15 +152,7 @@ LRESULT buttonMessage(HWND hWnd, ButtonData& data, UINT message, WPARAM wParam, 
 }  // namespace
 
 LRESULT CALLBACK buttonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto& table = controlTable<ButtonData>();
-  if (message == WM_NCCREATE) table.make(hWnd);
-  if (message == WM_NCDESTROY) {
-    table.drop(hWnd);
-    return DefWindowProcW(hWnd, message, wParam, lParam);
-  }
-  std::shared_ptr<ButtonData> data = table.find(hWnd);
-  if (!data) return DefWindowProcW(hWnd, message, wParam, lParam);
-  return buttonMessage(hWnd, *data, message, wParam, lParam);
+  return dispatchControl<ButtonData>(hWnd, message, wParam, lParam, buttonMessage);
 }
 
 }  // namespace platform::user32

@@ -165,15 +165,7 @@ void drawItem(HWND hWnd, const WindowFacts& facts, DRAWITEMSTRUCT dis) {
 }  // namespace
 
 LRESULT CALLBACK comboBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto& table = controlTable<ComboData>();
-  if (message == WM_NCCREATE) table.make(hWnd);
-  if (message == WM_NCDESTROY) {
-    table.drop(hWnd);
-    return DefWindowProcW(hWnd, message, wParam, lParam);
-  }
-  std::shared_ptr<ComboData> data = table.find(hWnd);
-  if (!data) return DefWindowProcW(hWnd, message, wParam, lParam);
-  return comboMessage(hWnd, *data, message, wParam, lParam);
+  return dispatchControl<ComboData>(hWnd, message, wParam, lParam, comboMessage);
 }
 
 bool chooseComboItem(HWND hWnd, LRESULT index) {

@@ -71,6 +71,27 @@ ControlTable<T>& controlTable() {
   return sim::Machine::current().part<ControlTable<T>>();
 }
 
+// A control class's window procedure over its per-window state: made at
+// WM_NCCREATE, handed to onDestroy and dropped at WM_NCDESTROY, given to
+// handle for every other message (default processing while there is none).
+template <class T, class Handle, class Goodbye>
+LRESULT dispatchControl(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, Handle handle, Goodbye onDestroy) {
+  auto& table = controlTable<T>();
+  if (message == WM_NCCREATE) table.make(hWnd);
+  if (message == WM_NCDESTROY) {
+    if (std::shared_ptr<T> data = table.find(hWnd)) onDestroy(*data);
+    table.drop(hWnd);
+    return DefWindowProcW(hWnd, message, wParam, lParam);
+  }
+  std::shared_ptr<T> data = table.find(hWnd);
+  if (!data) return DefWindowProcW(hWnd, message, wParam, lParam);
+  return handle(hWnd, *data, message, wParam, lParam);
+}
+template <class T, class Handle>
+LRESULT dispatchControl(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, Handle handle) {
+  return dispatchControl<T>(hWnd, message, wParam, lParam, handle, [](T&) {});
+}
+
 // The window's style, id, parent (null for a top-level window) and class
 // name; false for no window.
 struct WindowFacts {

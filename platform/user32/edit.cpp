@@ -245,16 +245,8 @@ LRESULT editMessage(HWND hWnd, EditData& data, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 LRESULT CALLBACK editProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto& table = controlTable<EditData>();
-  if (message == WM_NCCREATE) table.make(hWnd);
-  if (message == WM_NCDESTROY) {
-    if (std::shared_ptr<EditData> data = table.find(hWnd)) data->forget();
-    table.drop(hWnd);
-    return DefWindowProcW(hWnd, message, wParam, lParam);
-  }
-  std::shared_ptr<EditData> data = table.find(hWnd);
-  if (!data) return DefWindowProcW(hWnd, message, wParam, lParam);
-  return editMessage(hWnd, *data, message, wParam, lParam);
+  return dispatchControl<EditData>(hWnd, message, wParam, lParam, editMessage,
+                                [](EditData& data) { data.forget(); });
 }
 
 }  // namespace platform::user32

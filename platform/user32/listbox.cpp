@@ -106,15 +106,7 @@ LRESULT listMessage(HWND hWnd, ListData& data, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 LRESULT CALLBACK listBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto& table = controlTable<ListData>();
-  if (message == WM_NCCREATE) table.make(hWnd);
-  if (message == WM_NCDESTROY) {
-    table.drop(hWnd);
-    return DefWindowProcW(hWnd, message, wParam, lParam);
-  }
-  std::shared_ptr<ListData> data = table.find(hWnd);
-  if (!data) return DefWindowProcW(hWnd, message, wParam, lParam);
-  return listMessage(hWnd, *data, message, wParam, lParam);
+  return dispatchControl<ListData>(hWnd, message, wParam, lParam, listMessage);
 }
 
 bool chooseListItem(HWND hWnd, LRESULT index) {

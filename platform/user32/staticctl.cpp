@@ -99,17 +99,10 @@ LRESULT staticMessage(HWND hWnd, StaticData& data, UINT message, WPARAM wParam, 
 }  // namespace
 
 LRESULT CALLBACK staticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto& table = controlTable<StaticData>();
-  if (message == WM_NCCREATE) table.make(hWnd);
-  if (message == WM_NCDESTROY) {
-    std::shared_ptr<StaticData> data = table.find(hWnd);
-    if (data && data->ownsImage && data->image) DeleteObject(static_cast<HGDIOBJ>(data->image));
-    table.drop(hWnd);
-    return DefWindowProcW(hWnd, message, wParam, lParam);
-  }
-  std::shared_ptr<StaticData> data = table.find(hWnd);
-  if (!data) return DefWindowProcW(hWnd, message, wParam, lParam);
-  return staticMessage(hWnd, *data, message, wParam, lParam);
+  return dispatchControl<StaticData>(hWnd, message, wParam, lParam, staticMessage,
+                                [](StaticData& data) {
+                                  if (data.ownsImage && data.image) DeleteObject(static_cast<HGDIOBJ>(data.image));
+                                });
 }
 
 }  // namespace platform::user32
